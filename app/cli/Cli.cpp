@@ -1,0 +1,34 @@
+#include "app/cli/Cli.h"
+
+#include <ostream>
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+  out << "Usage: inkmere [FILE...]\n"
+         "       inkmere --convert-to FORMAT [--outdir DIR] FILE...\n"
+         "       inkmere --help | --version\n"
+         "\n"
+         "Formats: wlf (binary WLF), wlf:text, txt (system code page), txt:unicode (UTF-16LE with BOM)\n";
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return -1;
+  const std::string& first = args[0];
+  if (first == "--help" || first == "-h") {
+    PrintHelp(out);
+    return 0;
+  }
+  if (first == "--version") {
+    out << "Inkmere " << kInkmereVersion << "\n";
+    return 0;
+  }
+  if (!first.empty() && first[0] == '-') {
+    err << "inkmere: unknown option " << first << "\n";
+    PrintHelp(err);
+    return 2;
+  }
+  return -1;
+}

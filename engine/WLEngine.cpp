@@ -1,0 +1,1 @@
+namespace inkmere_engine { int Anchor = 0; }

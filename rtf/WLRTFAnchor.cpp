@@ -1,0 +1,1 @@
+namespace inkmere_rtf { int Anchor = 0; }
