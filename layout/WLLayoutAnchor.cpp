@@ -1,0 +1,1 @@
+namespace inkmere_layout { int Anchor = 0; }
