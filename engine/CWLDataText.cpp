@@ -1,0 +1,284 @@
+// Multi-line text appended to a document, and plain-text import and export.
+#include <algorithm>
+
+#include "engine/CWLData.h"
+#include "engine/WLItem.h"
+#include "engine/WLItemKinds.h"
+#include "engine/WLStyle.h"
+#include "platform/CodePage.h"
+
+namespace {
+constexpr char16_t kCR = 13, kLF = 10, kFF = 12, kTab = 9, kVT = 11;
+constexpr char16_t kLineSep = 0x2028, kParaSep = 0x2029;
+}  // namespace
+
+void TCustomWLData::AppendTextLine(std::string_view Line, bool Unicode, int StyleNo, int ParaNo, TWLItemFlags Flags,
+                                   const std::string& Tag) {
+  auto item = std::make_unique<TWLTextItemInfo>();
+  item->StyleNo = StyleNo < 0 ? wlkDefaultStyle : StyleNo;
+  item->ParaNo = ParaNo;
+  item->Tag = Tag;
+  item->ItemFlags = Flags;
+  if (Unicode) item->SetUnicode(true);
+  AddItem(std::string(Line), std::move(item));
+}
+
+namespace {
+// Splits text into lines and tab-separated runs and appends them. Units are UTF-16 units, or
+// bytes widened one to one (NarrowSource).
+class TMultilineAppender {
+public:
+  TMultilineAppender(TCustomWLData& d, int styleNo, int firstPara, int otherPara, const std::string& tag,
+                     bool narrowSource, bool specialBreaks, bool oneParagraph)
+      : D(d), StyleNo(styleNo), OtherPara(otherPara), Tag(tag), Narrow(narrowSource), Special(specialBreaks),
+        OneParagraph(oneParagraph) {
+    TWLStyle* s = d.GetStyleSheet();
+    ActualStyle = styleNo < 0 ? 0 : styleNo;
+    if (styleNo < 0 && s) {
+      int para = firstPara >= 0 ? firstPara : (d.ItemCount() ? d.GetItem(d.ItemCount() - 1)->ParaNo : 0);
+      int def = s->ParaStyles[para].DefStyleNo;
+      ActualStyle = def < 0 ? 0 : def;
+    }
+    UnicodeStyle = d.IsUnicodeStyle(ActualStyle);
+    CodePage = d.GetStyleCodePage(ActualStyle);
+    SpacesInTab = s ? s->SpacesInTab : 0;
+    // The first line continues the current paragraph only when there is one to continue.
+    int n = d.ItemCount();
+    Continuing = firstPara < 0 && n > 0 && !d.GetItem(n - 1)->QueryFlag(wliqFullLine);
+    LinePara = firstPara < 0 ? (n ? d.GetItem(n - 1)->ParaNo : 0) : firstPara;
+  }
+
+  void Run(std::u16string_view u) {
+    for (size_t i = 0; i < u.size(); ++i) {
+      char16_t c = u[i];
+      if (c == kCR || c == kLF || (Special && c == kParaSep)) {
+        if ((c == kCR && i + 1 < u.size() && u[i + 1] == kLF) || (c == kLF && i + 1 < u.size() && u[i + 1] == kCR)) ++i;
+        EndLine(false);
+      } else if (Special && (c == kLineSep || c == kVT)) {
+        EndLine(true);
+      } else if (c == kFF) {
+        // A form feed at the start of a paragraph only marks it; elsewhere it also ends the line.
+        if (!LineEmpty() || Continuing) EndLine(false);
+        PageBreak = true;
+      } else if (c == kTab) {
+        if (SpacesInTab > 0) {
+          Seg.append(static_cast<size_t>(SpacesInTab), u' ');
+        } else {
+          Flush();
+          auto tab = std::make_unique<TWLTabItemInfo>(ActualStyle);
+          tab->ParaNo = NextParaNo();
+          tab->ItemFlags = NextFlags();
+          Started = true;
+          D.AddItem(std::string(), std::move(tab));
+        }
+      } else {
+        Seg.push_back(c);
+      }
+    }
+    Flush();
+    if (!Started && !Continuing) EmitText(std::u16string_view());
+  }
+
+private:
+  bool LineEmpty() const { return !Started && Seg.empty(); }
+
+  int NextParaNo() const { return Started || Continuing ? -1 : LinePara; }
+
+  // Flags of the next item; the first item of a line takes the pending page break.
+  TWLItemFlags NextFlags() {
+    if (Started || Continuing) return 0;
+    TWLItemFlags f = 0;
+    if (LineBreakLine) f |= wlifLineBreak;
+    else if (PageBreak) f |= wlifPageBreakBefore;
+    PageBreak = false;
+    return f;
+  }
+
+  void EmitText(std::u16string_view units) {
+    std::string stored;
+    if (Narrow) {
+      std::string bytes;
+      bytes.reserve(units.size());
+      for (char16_t c : units) bytes.push_back(static_cast<char>(c));
+      stored = UnicodeStyle ? Utf16ToBytes(CodePageToUnicode(CodePage, bytes)) : std::move(bytes);
+    } else {
+      stored = UnicodeStyle ? Utf16ToBytes(units) : UnicodeToCodePage(CodePage, units);
+    }
+    int para = NextParaNo();
+    TWLItemFlags flags = NextFlags();
+    Started = true;
+    D.AppendTextLine(stored, UnicodeStyle, StyleNo, para, flags, Tag);
+  }
+
+  void Flush() {
+    if (Seg.empty()) return;
+    EmitText(Seg);
+    Seg.clear();
+  }
+
+  void EndLine(bool lineBreak) {
+    Flush();
+    // An empty line that starts a paragraph still makes an (empty) item.
+    if (!Started && !Continuing) EmitText(std::u16string_view());
+    Started = false;
+    Continuing = false;
+    LineBreakLine = lineBreak || OneParagraph;
+    LinePara = OtherPara;
+  }
+
+  TCustomWLData& D;
+  int StyleNo;
+  int OtherPara;
+  std::string Tag;
+  bool Narrow, Special, OneParagraph;
+  int ActualStyle = 0;
+  bool UnicodeStyle = false;
+  int CodePage = 0;
+  int SpacesInTab = 0;
+  bool Continuing = false;
+  int LinePara = 0;
+  bool Started = false;
+  bool PageBreak = false;
+  bool LineBreakLine = false;
+  std::u16string Seg;
+};
+
+std::u16string Widen(std::string_view bytes) {
+  std::u16string u;
+  u.reserve(bytes.size());
+  for (unsigned char c : bytes) u.push_back(c);
+  return u;
+}
+}  // namespace
+
+void TCustomWLData::AppendMultilineText(std::string_view Text, int StyleNo, int FirstPara, int OtherPara,
+                                        const std::string& Tag) {
+  int style = StyleNo < 0 ? 0 : StyleNo;
+  if (StyleNo < 0)
+    if (TWLStyle* s = GetStyleSheet()) {
+      int d = s->ParaStyles[ParaNoForAppend(FirstPara)].DefStyleNo;
+      style = d < 0 ? 0 : d;
+    }
+  if (IsUnicodeStyle(style)) {
+    TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, false, true, false);
+    a.Run(BytesToUtf16(Text));
+  } else {
+    TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, true, false, false);
+    a.Run(Widen(Text));
+  }
+}
+
+void TCustomWLData::AppendMultilineTextA(std::string_view Text, int StyleNo, int FirstPara, int OtherPara,
+                                         const std::string& Tag) {
+  TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, true, false, false);
+  a.Run(Widen(Text));
+}
+
+void TCustomWLData::AppendMultilineTextW(std::u16string_view Text, int StyleNo, int FirstPara, int OtherPara,
+                                         const std::string& Tag) {
+  TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, false, true, false);
+  a.Run(Text);
+}
+
+bool TCustomWLData::ImportText(std::string_view Text, int StyleNo, int ParaNo, bool OneParagraph) {
+  try {
+    int other = ParaNoForAppend(ParaNo);
+    TMultilineAppender a(*this, StyleNo, ParaNo, other, {}, true, false, OneParagraph);
+    a.Run(Widen(Text));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TCustomWLData::ImportTextUnicode(std::string_view Bytes, int StyleNo, int ParaNo, bool OneParagraph) {
+  try {
+    if (Bytes.size() % 2 != 0) throw EWordloomError("Can't perform Unicode operation");
+    std::u16string u = BytesToUtf16(Bytes);
+    size_t start = 0;
+    if (!u.empty() && u[0] == 0xFEFF) {
+      start = 1;
+    } else if (!u.empty() && u[0] == 0xFFFE) {
+      // Big-endian text: its byte-order mark reads reversed.
+      for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
+      start = 1;
+    }
+    int other = ParaNoForAppend(ParaNo);
+    TMultilineAppender a(*this, StyleNo, ParaNo, other, {}, false, true, OneParagraph);
+    a.Run(std::u16string_view(u).substr(start));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int LineWidth, bool Unicode,
+                               bool WriteBOM) const {
+  try {
+    const std::string crlf = Unicode ? std::string("\r\0\n\0", 4) : std::string("\r\n");
+    if (Unicode && WriteBOM) Out.append("\xFF\xFE", 2);
+    int n = ItemCount();
+    int first = 0, last = n - 1;
+    if (Range) {
+      first = std::max(0, Range->StartItemNo);
+      last = std::min(n - 1, Range->EndItemNo);
+    }
+    auto convert = [&](int itemNo, std::string_view raw) -> std::string {
+      TCustomWLItemInfo* item = GetItem(itemNo);
+      int style = GetActualTextStyle(itemNo);
+      int cp = GetStyleCodePage(style < 0 ? 0 : style);
+      if (item->GetUnicode()) return Unicode ? std::string(raw) : UnicodeToCodePage(cp, BytesToUtf16(raw));
+      return Unicode ? Utf16ToBytes(CodePageToUnicode(cp, raw)) : std::string(raw);
+    };
+    auto nonText = [&](int itemNo) -> std::string {
+      std::string t;
+      if (GetCustomTextExport(itemNo, Unicode, t)) return t;
+      TCustomWLItemInfo* item = GetItem(itemNo);
+      t = item->AsText(LineWidth, const_cast<TCustomWLData*>(this), Unicode);
+      if (t.empty())
+        if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(item)) {
+          const std::string& mt = m->MarkerText;
+          t = Unicode ? Utf16ToBytes(CodePageToUnicode(GetSystemCodePage(), mt)) : mt;
+        }
+      return t;
+    };
+    bool written = false;
+    if (Range && first <= last && first < n) {
+      int p = ParagraphFirstItem(first);
+      if (p < first && GetItem(p)->StyleNo == wlkListMarker) {
+        Out += nonText(p);
+        written = true;
+      }
+    }
+    for (int i = first; i <= last; ++i) {
+      TCustomWLItemInfo* item = GetItem(i);
+      const std::string& raw = (*FItems)[static_cast<size_t>(i)].Text;
+      bool isText = item->StyleNo >= 0;
+      if (Range && !isText) {
+        if (i == Range->StartItemNo && Range->StartOffs >= 1 && i != Range->EndItemNo) continue;
+        if (i == Range->EndItemNo && Range->EndOffs <= 0 && i != Range->StartItemNo) continue;
+        if (i == Range->StartItemNo && i == Range->EndItemNo && Range->StartOffs >= Range->EndOffs) continue;
+      }
+      if (written && !item->GetContinuesPara()) Out += crlf;
+      written = true;
+      if (isText) {
+        std::string_view t(raw);
+        if (Range) {
+          size_t unit = item->GetUnicode() ? 2 : 1;
+          size_t len = t.size() / unit;
+          size_t from = 0, to = len;
+          if (i == Range->StartItemNo) from = static_cast<size_t>(std::clamp(Range->StartOffs - 1, 0, int(len)));
+          if (i == Range->EndItemNo) to = static_cast<size_t>(std::clamp(Range->EndOffs - 1, 0, int(len)));
+          if (to < from) to = from;
+          t = t.substr(from * unit, (to - from) * unit);
+        }
+        Out += convert(i, t);
+      } else {
+        Out += nonText(i);
+      }
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,80 @@
+#include "engine/WLFFiles.h"
+
+#include <algorithm>
+
+#include "engine/CWLData.h"
+#include "engine/WLFCodec.h"
+#include "platform/CodePage.h"
+
+TWLUnicodeDetection DetectUnicodeBytes(std::string_view b) {
+  if (b.empty()) return TWLUnicodeDetection::Empty;
+  if (b.size() % 2 != 0) return TWLUnicodeDetection::OddSize;
+  unsigned char b0 = static_cast<unsigned char>(b[0]), b1 = static_cast<unsigned char>(b[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return TWLUnicodeDetection::Unicode;
+  size_t end = std::min(b.size(), size_t(2) + 500);
+  for (size_t i = 2; i < end; ++i)
+    if (b[i] == '\0') return TWLUnicodeDetection::Unicode;
+  return TWLUnicodeDetection::Ansi;
+}
+
+bool IsWLFBytes(std::string_view b) {
+  size_t end = b.find_first_of(std::string_view("\r\n\0", 3));
+  std::string_view first = b.substr(0, end == std::string_view::npos ? std::min(b.size(), size_t(64)) : end);
+  TWLFHeader h;
+  return WLFParseHeader(first, TWLFVersion{}, true, h) && !h.StyleByName && h.StyleNo == -8;
+}
+
+TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout,
+                                    TWLBackgroundInfo* Background, int StyleNo, int ParaNo) {
+  TWLLoadResult r;
+  try {
+    Doc.Clear();
+    if (IsWLFBytes(Bytes)) {
+      r.Format = TWLDocumentFormat::WLF;
+      int index = 0;
+      r.Ok = Doc.ReadWLF(Bytes, index, Layout, Background, true);
+      r.Warnings = Doc.GetWLFWarnings();
+      return r;
+    }
+    if (DetectUnicodeBytes(Bytes) == TWLUnicodeDetection::Unicode) {
+      r.Format = TWLDocumentFormat::UnicodeText;
+      r.Ok = Doc.ImportTextUnicode(Bytes, StyleNo, ParaNo, false);
+    } else {
+      r.Format = TWLDocumentFormat::AnsiText;
+      r.Ok = Doc.ImportText(Bytes, StyleNo, ParaNo, false);
+    }
+  } catch (const std::exception&) {
+    r.Ok = false;
+  }
+  return r;
+}
+
+bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& Out, const TWLLayoutInfo* Layout,
+                         const TWLBackgroundInfo* Background) {
+  size_t start = Out.size();
+  try {
+    switch (Format) {
+      case TWLSaveFormat::BinaryWLF:
+      case TWLSaveFormat::TextWLF: {
+        TWLFOptions old = Doc.GetWLFOptions();
+        TWLFOptions opt = Format == TWLSaveFormat::BinaryWLF ? TWLFOptions(old | wlfoSaveBinary)
+                                                              : TWLFOptions(old & ~wlfoSaveBinary);
+        Doc.SetWLFOptions(opt);
+        bool ok = Doc.WriteWLF(Out, 0, nullptr, Layout, Background);
+        Doc.SetWLFOptions(old);
+        return ok;
+      }
+      case TWLSaveFormat::AnsiText: {
+        std::string wide;
+        if (!Doc.ExportText(wide, nullptr, 0, true, false)) return false;
+        Out += UnicodeToCodePage(GetSystemCodePage(), BytesToUtf16(wide));
+        return true;
+      }
+      case TWLSaveFormat::UnicodeText:
+        return Doc.ExportText(Out, nullptr, 0, true, true);
+    }
+  } catch (const std::exception&) {
+  }
+  Out.resize(start);
+  return false;
+}

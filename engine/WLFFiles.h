@@ -1,0 +1,44 @@
+// Whole-document loading and saving to bytes in the formats the engine reads and writes itself:
+// WLF (binary and text) and plain text (8-bit, UTF-16LE). Files are read and written by the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/CWLDataTypes.h"
+
+class TCustomWLData;
+
+enum class TWLUnicodeDetection { Unicode, Ansi, Empty, Unreadable, OddSize };
+
+// The rules of Unicode text detection on a file's bytes: empty; odd size; FF FE or FE FF first;
+// else Unicode when any of the next up to 500 bytes is zero, else ANSI.
+TWLUnicodeDetection DetectUnicodeBytes(std::string_view Bytes);
+
+// True when the bytes begin with a WLF version record.
+bool IsWLFBytes(std::string_view Bytes);
+
+enum class TWLDocumentFormat { WLF, AnsiText, UnicodeText };
+
+struct TWLLoadResult {
+  bool Ok = false;
+  TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
+  TWLFWarnings Warnings = 0;
+};
+
+// Clears Doc and loads the bytes: WLF when they start with a version record (styles replaced,
+// layout and background filled when given), otherwise text as DetectUnicodeBytes decides, in text
+// style StyleNo and paragraph style ParaNo. Never throws.
+TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout = nullptr,
+                                    TWLBackgroundInfo* Background = nullptr, int StyleNo = 0, int ParaNo = 0);
+
+enum class TWLSaveFormat {
+  BinaryWLF,
+  TextWLF,
+  AnsiText,     // 8-bit text in the system code page
+  UnicodeText,  // UTF-16LE with a byte-order mark
+};
+
+// Appends the whole document to Out. False (Out unchanged) when it cannot be written.
+bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& Out,
+                         const TWLLayoutInfo* Layout = nullptr, const TWLBackgroundInfo* Background = nullptr);

@@ -1,0 +1,207 @@
+// Text, break, tab and list-marker items.
+#include "engine/WLItemKinds.h"
+
+#include <algorithm>
+
+#include "engine/WLFCodec.h"
+#include "engine/WLItemInternal.h"
+#include "engine/WLStyle.h"
+
+bool WLParseTailInts(std::string_view Tail, int* Values, int Count, int* Read) {
+  TWLFFieldScanner scanner(Tail);
+  int i = 0;
+  for (; i < Count && !scanner.AtEnd(); ++i) {
+    int32_t v = 0;
+    if (!scanner.Number(v)) return false;
+    Values[i] = v;
+  }
+  if (Read) *Read = i;
+  return scanner.AtEnd();
+}
+
+namespace {
+void AppendInts(std::string& out, std::initializer_list<int64_t> values) {
+  for (int64_t v : values) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(v);
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TWLTextItemInfo
+
+std::unique_ptr<TCustomWLItemInfo> TWLTextItemInfo::NewInstance(TCustomWLData*) const {
+  return std::make_unique<TWLTextItemInfo>();
+}
+
+bool TWLTextItemInfo::QueryFlagEx(TWLItemQuery Query, const TWLStyle& StyleSheet) const {
+  if (Query != wliqHypertext && Query != wliqChangesOnHover) return QueryFlag(Query);
+  const TFontInfo& style = StyleSheet.TextStyles[ResolvedStyleNo(StyleSheet)];
+  if (!style.Jump) return false;
+  if (Query == wliqHypertext) return true;
+  // Changes under the mouse unless it shows no hover colour and keeps its background.
+  return !(StyleSheet.GetHoverColor(style.HoverColor) == clNone && style.HoverBackColor == style.BackColor);
+}
+
+void TWLTextItemInfo::CollectUsedStyles(TWLUsedStyles& Used) const {
+  TCustomWLItemInfo::CollectUsedStyles(Used);
+  if (StyleNo >= 0 && StyleNo != wlkDefaultStyle) Used.MarkText(StyleNo);
+}
+
+void TWLTextItemInfo::RenumberStyles(const TWLUsedStyles& Used) {
+  TCustomWLItemInfo::RenumberStyles(Used);
+  if (StyleNo >= 0 && StyleNo != wlkDefaultStyle) StyleNo = Used.NewText(StyleNo);
+}
+
+std::string TWLTextItemInfo::HeaderTailText(TCustomWLData*) const {
+  std::string out;
+  if (!Hint.empty()) WLFAppendQuoted(Hint, out);
+  return out;
+}
+
+bool TWLTextItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
+  TWLFFieldScanner scanner(Tail);
+  if (scanner.AtEnd()) return true;
+  std::string hint;
+  if (!scanner.Quoted(hint) || !scanner.AtEnd()) return false;
+  Hint = std::move(hint);
+  return true;
+}
+
+// ---------------------------------------------------------------- TWLBreakItemInfo
+
+std::unique_ptr<TCustomWLItemInfo> TWLBreakItemInfo::NewInstance(TCustomWLData*) const {
+  return std::make_unique<TWLBreakItemInfo>();
+}
+
+void TWLBreakItemInfo::Assign(const TCustomWLItemInfo& Source) {
+  TWLFullLineItemInfo::Assign(Source);
+  if (auto* s = dynamic_cast<const TWLBreakItemInfo*>(&Source)) {
+    Width = s->Width;
+    Style = s->Style;
+    Color = s->Color;
+  }
+}
+
+std::string TWLBreakItemInfo::HeaderTailText(TCustomWLData*) const {
+  std::string out;
+  AppendInts(out, {Color, Style, Width});
+  return out;
+}
+
+bool TWLBreakItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
+  int v[3] = {clNone, 0, 1};
+  if (!WLParseTailInts(Tail, v, 3)) return false;
+  Color = v[0];
+  // Style and width are bytes; values from files are held inside that range.
+  Style = static_cast<uint8_t>(std::clamp(v[1], 0, 255));
+  Width = static_cast<uint8_t>(std::clamp(v[2], 0, 255));
+  return true;
+}
+
+// ---------------------------------------------------------------- TWLTabItemInfo
+
+std::unique_ptr<TCustomWLItemInfo> TWLTabItemInfo::NewInstance(TCustomWLData*) const {
+  return std::make_unique<TWLTabItemInfo>();
+}
+
+void TWLTabItemInfo::Assign(const TCustomWLItemInfo& Source) {
+  TWLRectItemInfo::Assign(Source);
+  if (auto* s = dynamic_cast<const TWLTabItemInfo*>(&Source)) {
+    TextStyleNo = s->TextStyleNo;
+    Leader = s->Leader;
+  }
+}
+
+bool TWLTabItemInfo::QueryFlag(TWLItemQuery Query) const {
+  return Query == wliqSizeFromWidthChange || Query == wliqChangesCanvasFont || TWLRectItemInfo::QueryFlag(Query);
+}
+
+int TWLTabItemInfo::GetMinWidth(const TWLScaleRecord& Scale, TWLCanvas* Canvas, TCustomWLData* Data) const {
+  return TWLRectItemInfo::GetMinWidth(Scale, Canvas, Data);
+}
+
+std::string TWLTabItemInfo::AsText(int, TCustomWLData*, bool Unicode) const {
+  return Unicode ? std::string("\t\0", 2) : std::string("\t");
+}
+
+void TWLTabItemInfo::CollectUsedStyles(TWLUsedStyles& Used) const {
+  TWLRectItemInfo::CollectUsedStyles(Used);
+  Used.MarkText(TextStyleNo);
+}
+
+void TWLTabItemInfo::RenumberStyles(const TWLUsedStyles& Used) {
+  TWLRectItemInfo::RenumberStyles(Used);
+  TextStyleNo = Used.NewText(TextStyleNo);
+}
+
+std::string TWLTabItemInfo::HeaderTailText(TCustomWLData*) const { return std::to_string(TextStyleNo); }
+
+bool TWLTabItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
+  int v[1] = {0};
+  if (!WLParseTailInts(Tail, v, 1)) return false;
+  TextStyleNo = v[0];
+  return true;
+}
+
+void TWLTabItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
+
+// ---------------------------------------------------------------- TWLMarkerItemInfo
+
+TWLMarkerItemInfo::TWLMarkerItemInfo(int ListIndex, int Level, int StartFrom, bool Reset)
+    : ListIndex(ListIndex), Level(Level), Reset(Reset), StartFrom(StartFrom) {
+  StyleNo = wlkListMarker;
+  SetContinuesPara(false);
+}
+
+std::unique_ptr<TCustomWLItemInfo> TWLMarkerItemInfo::NewInstance(TCustomWLData*) const {
+  return std::make_unique<TWLMarkerItemInfo>();
+}
+
+void TWLMarkerItemInfo::Assign(const TCustomWLItemInfo& Source) {
+  TWLRectItemInfo::Assign(Source);
+  if (auto* s = dynamic_cast<const TWLMarkerItemInfo*>(&Source)) {
+    ListIndex = s->ListIndex;
+    Level = s->Level;
+    Counter = s->Counter;
+    Reset = s->Reset;
+    StartFrom = s->StartFrom;
+    MarkerText = s->MarkerText;
+    TextStyleNo = s->TextStyleNo;
+  }
+}
+
+bool TWLMarkerItemInfo::QueryFlag(TWLItemQuery Query) const {
+  return Query == wliqSizeFromWidthChange || Query == wliqChangesCanvasFont || TWLRectItemInfo::QueryFlag(Query);
+}
+
+void TWLMarkerItemInfo::CollectUsedStyles(TWLUsedStyles& Used) const {
+  TWLRectItemInfo::CollectUsedStyles(Used);
+  Used.MarkText(TextStyleNo);
+  Used.MarkList(ListIndex);
+}
+
+void TWLMarkerItemInfo::RenumberStyles(const TWLUsedStyles& Used) {
+  TWLRectItemInfo::RenumberStyles(Used);
+  TextStyleNo = Used.NewText(TextStyleNo);
+  ListIndex = Used.NewList(ListIndex);
+}
+
+std::string TWLMarkerItemInfo::HeaderTailText(TCustomWLData*) const {
+  std::string out;
+  AppendInts(out, {ListIndex, Level, StartFrom, Reset ? 1 : 0});
+  return out;
+}
+
+bool TWLMarkerItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
+  int v[4] = {-1, 0, 1, 0};
+  if (!WLParseTailInts(Tail, v, 4)) return false;
+  ListIndex = v[0];
+  Level = v[1];
+  StartFrom = v[2];
+  Reset = v[3] != 0;
+  return true;
+}
+
+void TWLTextItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
+void TWLBreakItemInfo::GetPropertyLines(std::vector<std::string>&) const {}

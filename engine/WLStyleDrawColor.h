@@ -1,0 +1,28 @@
+// Colour modes of output and the colour functions behind them. Screen drawing uses the colours
+// as they are; printing and the preview convert them through one of the modes.
+#pragma once
+
+#include "platform/WLBase.h"
+
+enum TWLColorMode {
+  wlcmColor,
+  wlcmPrinterColor,
+  wlcmGrayScale,
+  wlcmBlackAndWhite,
+  wlcmBlackOnWhite,
+};
+
+// Window-element system colours become the fixed colours a printer should use.
+TColor PrinterColor(TColor color);
+// Round(0.3 R + 0.59 G + 0.11 B) of the resolved colour, ties to even.
+int ColorLuminance(TColor color);
+// The grey of the same luminance; clNone stays clNone.
+TColor GrayColor(TColor color);
+
+// A fill or background colour in a colour mode (clNone always stays clNone).
+TColor ColorModeBackColor(TColor color, TWLColorMode mode);
+// A text colour in a colour mode: in the two monochrome modes white stays white and every other
+// colour prints black.
+TColor ColorModeTextColor(TColor color, TWLColorMode mode);
+// A pen or line colour in a colour mode: black in the two monochrome modes.
+TColor ColorModeLineColor(TColor color, TWLColorMode mode);

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "WLFTestFixtures.h"
+#include "engine/WLFBlocks.h"
+#include "engine/WLFFiles.h"
+
+namespace {
+struct Variant {
+  const char* Name;
+  bool Binary;
+};
+
+class WLFRoundTrip : public ::testing::TestWithParam<Variant> {
+protected:
+  void SetUp() override { RegisterTestClasses(); }
+
+  TWLFOptions Options() const {
+    TWLFOptions o = wlMainWindowWLFOptions | wlfoSaveDocProperties | wlfoLoadDocProperties;
+    if (!GetParam().Binary) o &= ~wlfoSaveBinary;
+    return o;
+  }
+};
+}  // namespace
+
+TEST_P(WLFRoundTrip, EverythingReadsBackEqualAndWritesTheSameBytes) {
+  TWLStandaloneData a;
+  HookHost(a);
+  a.WLFOptions = Options();
+  BuildEverything(a);
+  TWLLayoutInfo layout;
+  layout.LeftMargin = 11;
+  layout.RightMargin = 12;
+  layout.TopMargin = 13;
+  layout.BottomMargin = 14;
+  layout.MinTextWidth = 100;
+  layout.MaxTextWidth = 600;
+  layout.BiDiMode = 2;
+  TWLBackgroundInfo back;
+  back.Style = 2;
+  back.Color = 0x00EEDDCC;
+  back.Image = SmallBitmap();
+  std::string first;
+  ASSERT_TRUE(a.WriteWLF(first, 0, nullptr, &layout, &back));
+  if (!GetParam().Binary) {
+    // Printable apart from line ends and the bytes 1 and 2 that stand for CR and LF in
+    // document properties.
+    for (unsigned char c : first) ASSERT_TRUE(c == '\r' || c == '\n' || c == 1 || c == 2 || c >= 32) << int(c);
+  }
+
+  TWLStandaloneData b;
+  HookHost(b);
+  b.WLFOptions = Options();
+  TWLLayoutInfo layout2;
+  TWLBackgroundInfo back2;
+  int index = 0;
+  ASSERT_TRUE(b.ReadWLF(first, index, &layout2, &back2, true));
+  EXPECT_EQ(b.WLFWarnings, 0);
+  EXPECT_EQ(index, b.ItemCount());
+  ExpectSameStyles(*a.Style, *b.Style);
+  ExpectSameItems(a, b);
+  EXPECT_TRUE(layout2.Loaded);
+  EXPECT_EQ(layout2.LeftMargin, 11);
+  EXPECT_EQ(layout2.MaxTextWidth, 600);
+  EXPECT_EQ(layout2.BiDiMode, 2);
+  EXPECT_EQ(back2.Style, 2);
+  EXPECT_EQ(back2.Color, 0x00EEDDCC);
+  ASSERT_TRUE(back2.Image);
+  EXPECT_EQ(back2.Image->SaveToBytes(), back.Image->SaveToBytes());
+
+  std::string second;
+  ASSERT_TRUE(b.WriteWLF(second, 0, nullptr, &layout2, &back2));
+  EXPECT_EQ(first, second);
+}
+
+TEST_P(WLFRoundTrip, SelectionCarriesItsContextAndPastesIntoAnotherDocument) {
+  TWLStandaloneData a;
+  HookHost(a);
+  a.WLFOptions = Options();
+  BuildEverything(a);
+  int marker = -1;
+  for (int i = 0; i < a.ItemCount(); ++i)
+    if (a.GetItem(i)->StyleNo == wlkListMarker) marker = i;
+  ASSERT_GE(marker, 0);
+  // From inside "plain 2" to inside "listed" (the item after the marker).
+  TWLItemRange r{1, 3, marker + 1, 4};
+  TWLLayoutInfo layout;
+  std::string clip;
+  ASSERT_TRUE(a.WriteWLF(clip, 2, &r, &layout, nullptr));
+
+  TWLStandaloneData b;
+  HookHost(b);
+  b.WLFOptions = Options();
+  b.AppendText("before", 0, 0);
+  b.AppendText("after", 0, 0);
+  TWLLayoutInfo got;
+  int index = 1;
+  ASSERT_TRUE(b.ReadWLF(clip, index, &got, nullptr, false));
+  EXPECT_TRUE(got.Loaded);
+  EXPECT_EQ(got.StartsMidParagraph, 1);
+  EXPECT_EQ(got.EndsMidParagraph, 1);
+  EXPECT_EQ(b.GetItemTextRaw(1), "ain 2");                 // cut to the selected characters
+  EXPECT_TRUE(b.GetItem(1)->GetContinuesPara());           // joins "before"
+  EXPECT_EQ(b.GetItemTextRaw(index - 1), "lis");
+  EXPECT_EQ(b.GetItemTextRaw(index), "after");
+  // Merged styles: the Unicode style was appended to b's sheet and the text kept its style.
+  bool found = false;
+  for (int i = 0; i < b.ItemCount(); ++i)
+    if (b.GetItem(i)->GetUnicode()) {
+      found = true;
+      EXPECT_TRUE(b.Style->TextStyles[b.GetItem(i)->StyleNo].Unicode);
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(b.DocProperties.size(), 0u);  // not for a selection
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, WLFRoundTrip, ::testing::Values(Variant{"Text", false}, Variant{"Binary", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WLFFiles, LoadAndSaveEveryFormat) {
+  RegisterTestClasses();
+  TWLStandaloneData a;
+  a.AppendText("Hello", 0, 0);
+  a.AppendText("w\xF6rld", 1, 0);
+  struct Case {
+    TWLSaveFormat Save;
+    TWLDocumentFormat Load;
+  };
+  const Case cases[] = {{TWLSaveFormat::BinaryWLF, TWLDocumentFormat::WLF},
+                        {TWLSaveFormat::TextWLF, TWLDocumentFormat::WLF},
+                        {TWLSaveFormat::AnsiText, TWLDocumentFormat::AnsiText},
+                        {TWLSaveFormat::UnicodeText, TWLDocumentFormat::UnicodeText}};
+  for (const Case& c : cases) {
+    std::string bytes;
+    ASSERT_TRUE(SaveDocumentToBytes(a, c.Save, bytes));
+    TWLStandaloneData b;
+    TWLLoadResult r = LoadDocumentFromBytes(b, bytes);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Format, c.Load);
+    ASSERT_EQ(b.ItemCount(), 2);
+    EXPECT_EQ(b.GetItemText(1), "w\xF6rld");
+  }
+  EXPECT_EQ(DetectUnicodeBytes(""), TWLUnicodeDetection::Empty);
+  EXPECT_EQ(DetectUnicodeBytes("abc"), TWLUnicodeDetection::OddSize);
+  EXPECT_EQ(DetectUnicodeBytes("\xFE\xFF"), TWLUnicodeDetection::Unicode);
+  EXPECT_EQ(DetectUnicodeBytes(std::string("ab\0c", 4)), TWLUnicodeDetection::Unicode);
+  EXPECT_EQ(DetectUnicodeBytes("abcd"), TWLUnicodeDetection::Ansi);
+  std::string late(600, 'a');
+  late[550] = '\0';
+  EXPECT_EQ(DetectUnicodeBytes(late), TWLUnicodeDetection::Ansi);  // beyond the 500 bytes looked at
+}
+

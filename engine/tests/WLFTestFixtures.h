@@ -1,0 +1,268 @@
+// A document that uses every item kind, checkpoint form and block type, and the comparison that
+// round trips are judged by.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "DataTestUtil.h"
+#include "engine/WLFStyleStreams.h"
+#include "engine/WLItemImageList.h"
+#include "engine/WLItemRegistry.h"
+#include "engine/WLPropertyStream.h"
+#include "platform/WLGraphicClasses.h"
+
+// A control whose component stream is its text.
+class TTestControl : public TWLControl {
+public:
+  std::string Text;
+  std::string ClassName() const override { return "TTestControl"; }
+  std::string SaveToBytes() const override { return Text; }
+  bool LoadFromBytes(std::string_view b) override {
+    Text.assign(b);
+    return true;
+  }
+  int Width() const override { return 40; }
+  int Height() const override { return 20; }
+  void SetBounds(int, int, int, int) override {}
+};
+
+inline void RegisterTestClasses() {
+  RegisterStandardGraphicClasses();
+  RegisterControlClass("TTestControl", [] { return std::make_unique<TTestControl>(); });
+}
+
+inline std::unique_ptr<TWLGraphic> SmallBitmap(uint32_t color = 0xFF336699) {
+  TWLRasterImage img;
+  img.Width = 2;
+  img.Height = 2;
+  img.Pixels.assign(4, color);
+  auto b = std::make_unique<TBitmap>();
+  b->AssignPixels(img);
+  return b;
+}
+
+// Shared image list with tag 7 and three images.
+inline std::shared_ptr<TWLImageList> TestImageList() {
+  static std::shared_ptr<TWLImageList> list = [] {
+    auto l = std::make_shared<TWLImageList>(16, 16);
+    l->Tag = 7;
+    for (int i = 0; i < 3; ++i) l->Images.push_back(SmallBitmap());
+    return l;
+  }();
+  return list;
+}
+
+inline void HookHost(TWLStandaloneData& d) {
+  d.OnImageListNeeded = [](int tag) { return tag == 7 ? TestImageList() : nullptr; };
+}
+
+// Styles beyond the defaults: a Unicode text style, a paragraph style with every nested part, a
+// list style with two levels.
+inline void AddRichStyles(TWLStyle& s) {
+  TFontInfo& u = s.TextStyles.Add();
+  u.StyleName = "Unicode \"quoted\"";
+  u.Unicode = true;
+  u.FontName = "Liberation Serif";
+  u.Size = 13;
+  u.Style = fsBold | fsStrikeOut;
+  u.StyleEx = wlfsAllCaps;
+  u.Color = 0x123456;
+  u.BackColor = clYellow;
+  u.Charset = 204;
+  u.Protection = wlprDeleteProtect | wlprStickToBottom;
+  u.Options = wlteoRTFCode;
+  u.NextStyleNo = 1;
+  u.Standard = false;
+  u.BaseStyleNo = 0;
+  u.ModifiedProperties = WLFontProp(wlfiSize) | WLFontProp(wlfiCustom);
+  u.JumpCursor = crHandPoint;
+  u.BiDiMode = wlbdRightToLeft;
+  u.CharScale = 80;
+  u.CharSpacing = -1;
+  u.VShift = 30;
+  TParaInfo& p = s.ParaStyles.Add();
+  p.StyleName = "Boxed";
+  p.FirstIndent = -12;
+  p.LeftIndent = 24;
+  p.SpaceAfter = 6;
+  p.Alignment = wlaJustify;
+  p.Border.Style = wlbDouble;
+  p.Border.Width = 2;
+  p.Border.Color = 0xABCDEF;
+  p.Border.VisibleBorders.Top = false;
+  p.Border.BorderOffsets.Left = 3;
+  p.Background.Color = clAqua;
+  p.Background.BorderOffsets.Bottom = 4;
+  p.LineSpacing = 12;
+  p.LineSpacingType = wllsSpaceBetween;
+  p.Options = wlpaoKeepWithNext | wlpaoNoWrap;
+  p.Tabs.Add(100, wltaRight, ".");
+  p.Tabs.Add(40);
+  p.NextParaNo = 0;
+  p.DefStyleNo = 1;
+  p.SetModifiedProperties(WLParaProp(wlpiTabs) | WLParaProp(wlpiLeftIndent));
+  TWLListInfo& l = s.ListStyles.Add();
+  l.StyleName = "Numbers";
+  l.SetListID(4242);
+  l.OneLevelPreview = true;
+  TWLListLevel& l0 = l.Levels.Add();
+  l0.ListType = wllstDecimal;
+  l0.FormatString = "%0:s.";
+  l0.Font.Name = "Courier New";
+  l0.Font.Size = 11;
+  l0.Font.Style = fsItalic;
+  TWLListLevel& l1 = l.Levels.Add();
+  l1.ListType = wllstUnicodeBullet;
+  l1.FormatStringW = u"\u2022";
+  l1.LeftIndent = 30;
+  l1.Options = wlloLegalStyleNumbering;
+  l1.ImageList = TestImageList();
+  l1.Picture = SmallBitmap(0xFF00FF00);
+}
+
+// Every item kind, checkpoints, tags, hints, Unicode and 8-bit text that cannot stand on a line.
+inline void BuildEverything(TWLStandaloneData& d) {
+  AddRichStyles(*d.Style);
+  d.AppendCheckpoint("start", true, "cp tag");
+  d.AppendText("plain 1", 0, 0, "t\"1\"");
+  d.GetItem(0)->Hint = "a hint \"quoted\"\r\nsecond line";
+  d.AppendText("plain 2", 0, 0, "t\"1\"");
+  d.GetItem(1)->Hint = d.GetItem(0)->Hint;
+  d.AppendTextW(u"\u043f\u0440\u0438\u0432\u0435\u0442 \u2029 inside", 6, -1);
+  d.AppendText(std::string("cr\rlf\nnul\0end", 14), 2, 1);
+  d.AppendText("x\"", 0, 2);
+  d.GetItem(d.ItemCount() - 1)->SetPageBreakBefore(true);
+  auto lb = std::make_unique<TWLTextItemInfo>();
+  lb->StyleNo = 3;
+  lb->ParaNo = 2;
+  lb->SetLineBreak(true);
+  d.AddItem("line broken", std::move(lb));
+  d.AddPicture("pic name", SmallBitmap(), -1, wlvaMiddle);
+  int pic = d.ItemCount() - 1;
+  d.SetItemExtraIntProperty(pic, wleipResizeWidth, 30);
+  d.SetItemExtraIntProperty(pic, wleipSpacing, 4);
+  d.SetItemExtraIntProperty(pic, wleipDeleteProtect, 1);
+  d.SetItemExtraStrProperty(pic, wleispAlt, "alt text");
+  d.SetItemExtraStrProperty(pic, wleispFileName, "x\"file\".png");
+  d.SetItemExtraStrProperty(pic, wleispHint, "pic\nhint");
+  d.AddHotPicture("hot", SmallBitmap(0xFFFF0000), 0, wlvaBaseline);
+  d.GetItem(d.ItemCount() - 1)->Tag = "http://example.com/";
+  d.AppendCheckpoint("mid", false);
+  d.AddBullet("bullet", 2, TestImageList(), -1);
+  d.AddHotspot("spot", 1, 2, TestImageList(), -1);
+  d.AddBreak(3, 2, clRed);
+  auto ctl = std::make_unique<TTestControl>();
+  ctl->Text = std::string("component\0stream\r\n", 18);
+  d.AddControl("ctl", std::move(ctl), 0, wlvaMiddle);
+  d.AddTab(1, -1);
+  auto marker = std::make_unique<TWLMarkerItemInfo>(0, 1, 5, true);
+  marker->ParaNo = 2;
+  d.AddItem("", std::move(marker));
+  d.AppendText("listed", 0, -1);
+  d.AppendText("", 0, 0);
+  d.AppendCheckpoint("end", true, "");
+  d.GetPendingCheckpoint()->Persistent = true;
+  d.DocProperties = {"Title=A\r\nB", std::string("raw\0\1\2", 6), "x\"41\""};
+}
+
+inline std::string StylesBytes(const TWLStyle& s) {
+  TWLPropertyWriter w;
+  WLFWriteTextStyles(s.TextStyles, w);
+  WLFWriteParaStyles(s.ParaStyles, w);
+  WLFWriteListStyles(s.ListStyles, w);
+  return w.Out;
+}
+
+inline void ExpectSameStyles(const TWLStyle& a, const TWLStyle& b) {
+  ASSERT_EQ(a.TextStyles.Count(), b.TextStyles.Count());
+  ASSERT_EQ(a.ParaStyles.Count(), b.ParaStyles.Count());
+  ASSERT_EQ(a.ListStyles.Count(), b.ListStyles.Count());
+  for (int i = 0; i < a.TextStyles.Count(); ++i) {
+    EXPECT_TRUE(a.TextStyles[i].IsEqual(b.TextStyles[i], 0)) << "text style " << i;
+    EXPECT_EQ(a.TextStyles[i].StyleName, b.TextStyles[i].StyleName);
+    EXPECT_EQ(a.TextStyles[i].Standard, b.TextStyles[i].Standard);
+  }
+  for (int i = 0; i < a.ParaStyles.Count(); ++i) {
+    EXPECT_TRUE(a.ParaStyles[i].IsEqual(b.ParaStyles[i], 0)) << "paragraph style " << i;
+    EXPECT_EQ(a.ParaStyles[i].StyleName, b.ParaStyles[i].StyleName);
+  }
+  for (int i = 0; i < a.ListStyles.Count(); ++i)
+    EXPECT_TRUE(a.ListStyles[i].IsEqual(b.ListStyles[i], 0)) << "list style " << i;
+  EXPECT_EQ(StylesBytes(a), StylesBytes(b));
+}
+
+inline void ExpectSameCheckpoint(const TWLCPInfo* a, const TWLCPInfo* b, int i) {
+  ASSERT_EQ(a == nullptr, b == nullptr) << "checkpoint of item " << i;
+  if (!a) return;
+  EXPECT_EQ(a->Name, b->Name);
+  EXPECT_EQ(a->Tag, b->Tag);
+  EXPECT_EQ(a->RaiseEvent, b->RaiseEvent);
+  EXPECT_EQ(a->Persistent, b->Persistent);
+}
+
+inline void ExpectSameItems(const TCustomWLData& a, const TCustomWLData& b) {
+  ASSERT_EQ(DumpItems(a), DumpItems(b));
+  for (int i = 0; i < a.ItemCount(); ++i) {
+    TCustomWLItemInfo *x = a.GetItem(i), *y = b.GetItem(i);
+    SCOPED_TRACE("item " + std::to_string(i));
+    EXPECT_EQ(typeid(*x), typeid(*y));
+    EXPECT_EQ(a.GetItemTextRaw(i), b.GetItemTextRaw(i));
+    EXPECT_EQ(x->ItemFlags, y->ItemFlags);
+    EXPECT_EQ(x->Tag, y->Tag);
+    EXPECT_EQ(x->Hint, y->Hint);
+    ExpectSameCheckpoint(x->Checkpoint.get(), y->Checkpoint.get(), i);
+    for (int p = 1; p <= wleipLast; ++p) {
+      int vx = 0, vy = 0;
+      bool hx = x->GetExtraIntProperty(TWLExtraItemProperty(p), vx);
+      bool hy = y->GetExtraIntProperty(TWLExtraItemProperty(p), vy);
+      EXPECT_EQ(hx, hy);
+      EXPECT_EQ(vx, vy) << "property " << p;
+    }
+    for (int p = 1; p <= wleispLast; ++p) {
+      std::string vx, vy;
+      x->GetExtraStrProperty(TWLExtraItemStrProperty(p), vx);
+      y->GetExtraStrProperty(TWLExtraItemStrProperty(p), vy);
+      EXPECT_EQ(vx, vy) << "string property " << p;
+    }
+    if (auto* g = dynamic_cast<TWLGraphicItemInfo*>(x)) {
+      auto* h = static_cast<TWLGraphicItemInfo*>(y);
+      ASSERT_TRUE(h->Image);
+      EXPECT_EQ(g->Image->ClassName(), h->Image->ClassName());
+      EXPECT_EQ(g->Image->SaveToBytes(), h->Image->SaveToBytes());
+      EXPECT_EQ(g->VAlign, h->VAlign);
+    }
+    if (auto* bl = dynamic_cast<TWLBulletItemInfo*>(x)) {
+      auto* c = static_cast<TWLBulletItemInfo*>(y);
+      EXPECT_EQ(bl->ImageIndex, c->ImageIndex);
+      EXPECT_EQ(bl->GetImageListTag(), c->GetImageListTag());
+    }
+    if (auto* hs = dynamic_cast<TWLHotspotItemInfo*>(x)) {
+      EXPECT_EQ(hs->HotImageIndex, static_cast<TWLHotspotItemInfo*>(y)->HotImageIndex);
+    }
+    if (auto* br = dynamic_cast<TWLBreakItemInfo*>(x)) {
+      auto* c = static_cast<TWLBreakItemInfo*>(y);
+      EXPECT_EQ(br->Width, c->Width);
+      EXPECT_EQ(br->Style, c->Style);
+      EXPECT_EQ(br->Color, c->Color);
+    }
+    if (auto* ct = dynamic_cast<TWLControlItemInfo*>(x)) {
+      auto* c = static_cast<TWLControlItemInfo*>(y);
+      ASSERT_TRUE(c->Control);
+      EXPECT_EQ(ct->Control->SaveToBytes(), c->Control->SaveToBytes());
+      EXPECT_EQ(ct->VAlign, c->VAlign);
+    }
+    if (auto* t = dynamic_cast<TWLTabItemInfo*>(x)) {
+      EXPECT_EQ(t->TextStyleNo, static_cast<TWLTabItemInfo*>(y)->TextStyleNo);
+    }
+    if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(x)) {
+      auto* c = static_cast<TWLMarkerItemInfo*>(y);
+      EXPECT_EQ(m->ListIndex, c->ListIndex);
+      EXPECT_EQ(m->Level, c->Level);
+      EXPECT_EQ(m->StartFrom, c->StartFrom);
+      EXPECT_EQ(m->Reset, c->Reset);
+    }
+  }
+  EXPECT_EQ(a.CheckpointCount(), b.CheckpointCount());
+  ExpectSameCheckpoint(a.GetPendingCheckpoint(), b.GetPendingCheckpoint(), -1);
+  EXPECT_EQ(a.DocProperties, b.DocProperties);
+}

@@ -1,0 +1,82 @@
+#include "layout/WLDisplayText.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+char16_t UpperUnit(char16_t c) {
+  if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
+  if (c == 0xFF) return 0x178;
+  if (c == 0xB5) return 0x39C;
+  // Latin Extended-A: pairs of capital (even) and small (odd), with the shifted stretches.
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c & 1) ? static_cast<char16_t>(c - 1) : c;
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c : static_cast<char16_t>(c - 1);
+  if (c == 0x17F) return u'S';
+  // Greek.
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? char16_t(0x3A3) : static_cast<char16_t>(c - 0x20);
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return static_cast<char16_t>(c - 0x25);
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return static_cast<char16_t>(c - 0x3F);
+  // Cyrillic.
+  if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x4FF))
+    return (c & 1) ? static_cast<char16_t>(c - 1) : c;
+  if (c >= 0x4C1 && c <= 0x4CE) return (c & 1) ? c : static_cast<char16_t>(c - 1);
+  // Armenian.
+  if (c >= 0x561 && c <= 0x586) return static_cast<char16_t>(c - 0x30);
+  // Latin Extended Additional and fullwidth letters.
+  if (c >= 0x1E00 && c <= 0x1EFF && !(c >= 0x1E96 && c <= 0x1E9F)) return (c & 1) ? static_cast<char16_t>(c - 1) : c;
+  if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
+  return c;
+}
+
+using TByteMap = std::array<unsigned char, 256>;
+
+const TByteMap& SingleByteUpperMap(int codePage) {
+  static std::mutex lock;
+  static std::map<int, TByteMap> maps;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = maps.find(codePage);
+  if (it != maps.end()) return it->second;
+  TByteMap map{};
+  for (int b = 0; b < 256; ++b) {
+    map[b] = static_cast<unsigned char>(b);
+    const std::string one(1, static_cast<char>(b));
+    std::u16string w = CodePageToUnicode(codePage, one);
+    if (w.size() != 1) continue;
+    const char16_t up = UpperUnit(w[0]);
+    if (up == w[0]) continue;
+    const std::string back = UnicodeToCodePage(codePage, std::u16string(1, up));
+    if (back.size() == 1 && back[0] != '?') map[b] = static_cast<unsigned char>(back[0]);
+  }
+  return maps.emplace(codePage, map).first->second;
+}
+
+}  // namespace
+
+void UpperCaseW(std::u16string& text) {
+  for (char16_t& c : text) c = UpperUnit(c);
+}
+
+void UpperCase8(std::string& text, int codePage) {
+  if (IsDoubleByteCodePage(codePage)) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      if (IsLeadByte(codePage, b)) {
+        ++i;
+        continue;
+      }
+      if (b >= 'a' && b <= 'z') text[i] = static_cast<char>(b - 0x20);
+    }
+    return;
+  }
+  const TByteMap& map = SingleByteUpperMap(codePage);
+  for (char& c : text) c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+}

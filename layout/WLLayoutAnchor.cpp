@@ -1,1 +1,0 @@
-namespace inkmere_layout { int Anchor = 0; }

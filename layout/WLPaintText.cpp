@@ -1,0 +1,98 @@
+#include "layout/WLPaintText.h"
+
+#include <algorithm>
+
+#include "engine/WLFontInfo.h"
+#include "engine/WLItem.h"
+#include "engine/WLStyle.h"
+#include "layout/CWLFData.h"
+#include "layout/WLDisplayText.h"
+#include "platform/CodePage.h"
+#include "platform/WLCanvas.h"
+
+namespace {
+
+constexpr char16_t kSoftHyphen = 0x00AD;
+
+bool IsZeroWidth(char16_t c) { return c == 0x200B || c == 0x200D || c == 0x2060; }
+
+}  // namespace
+
+TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawItemNo, int From, int Count,
+                                 bool ShowSpecialCharacters) {
+  TWLPieceText out;
+  const TWLDrawLineInfo* d = Data.DrawItemList[DrawItemNo];
+  const TCustomWLItemInfo* item = Data.GetItem(d->ItemNo);
+  const std::string& raw = Data.GetItemTextRaw(d->ItemNo);
+  out.Unicode = item->GetUnicode();
+  int styleNo = Data.GetActualTextStyle(d->ItemNo);
+  out.CodePage = Data.GetStyleCodePage(styleNo);
+  From = std::max(From, 1);
+  Count = std::min(Count, d->Length - From + 1);
+  if (Count <= 0) return out;
+  int start = d->FirstChar - 1 + From - 1;  // 0-based unit in the item text
+  bool endsPiece = From + Count - 1 == d->Length;
+  // The piece's line wraps inside the item when the next draw item continues the same item on
+  // a new line.
+  bool wrapsAfter = false;
+  if (endsPiece && DrawItemNo + 1 < Data.DrawItemList.Count()) {
+    const TWLDrawLineInfo* n = Data.DrawItemList[DrawItemNo + 1];
+    wrapsAfter = n->LineStart && n->ItemNo == d->ItemNo;
+  }
+  bool allCaps = false;
+  if (TWLStyle* sheet = Data.GetStyleSheet())
+    if (styleNo >= 0 && styleNo < sheet->TextStyles.Count())
+      allCaps = (sheet->TextStyles[styleNo].StyleEx & wlfsAllCaps) != 0;
+  if (out.Unicode) {
+    size_t b = size_t(start) * 2, len = size_t(Count) * 2;
+    if (b > raw.size()) return out;
+    std::u16string text = BytesToUtf16(std::string_view(raw).substr(b, len));
+    if (allCaps) UpperCaseW(text);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != kSoftHyphen) continue;
+      if (ShowSpecialCharacters)
+        text[i] = 0x00AC;
+      else if (i + 1 == text.size() && wrapsAfter)
+        text[i] = u'-';
+      else
+        text[i] = 0x200B;
+    }
+    out.Bytes = Utf16ToBytes(text);
+  } else {
+    if (size_t(start) > raw.size()) return out;
+    out.Bytes = raw.substr(size_t(start), size_t(Count));
+    if (allCaps) UpperCase8(out.Bytes, out.CodePage);
+  }
+  return out;
+}
+
+void MeasureCumulativeWidths(TWLCanvas& Canvas, const TWLPieceText& Text, int MaxExtent, std::vector<int>& Widths) {
+  Widths.clear();
+  MaxExtent = std::max(MaxExtent, 0);
+  if (Text.Unicode) {
+    std::u16string u = BytesToUtf16(Text.Bytes);
+    std::vector<int> dx;
+    Canvas.FitTextExtentW(u, MaxExtent, &dx, nullptr);
+    dx.resize(u.size(), dx.empty() ? 0 : dx.back());
+    // Take the measured widths of the zero-width characters out again.
+    int removed = 0, prev = 0;
+    Widths.resize(u.size());
+    for (size_t i = 0; i < u.size(); ++i) {
+      int w = dx[i] - prev;
+      prev = dx[i];
+      if (IsZeroWidth(u[i])) removed += w;
+      Widths[i] = dx[i] - removed;
+    }
+  } else {
+    Canvas.FitTextExtent(Text.Bytes, Text.CodePage, MaxExtent, &Widths, nullptr);
+    Widths.resize(Text.Bytes.size(), Widths.empty() ? 0 : Widths.back());
+  }
+}
+
+int MeasurePieceWidth(TWLCanvas& Canvas, const TWLPieceText& Text) {
+  if (Text.Bytes.empty()) return 0;
+  if (!Text.Unicode) return Canvas.TextWidth(Text.Bytes, Text.CodePage);
+  std::vector<int> w;
+  MeasureCumulativeWidths(Canvas, Text, 0x3FFFFFFF, w);
+  return w.empty() ? 0 : w.back();
+}

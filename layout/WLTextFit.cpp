@@ -1,0 +1,159 @@
+#include "layout/WLTextFit.h"
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "layout/WLLineBreak.h"
+#include "platform/CodePage.h"
+#include "platform/WLCanvas.h"
+
+TWLFormatMetrics TWLTextMeasurer::GetMetrics() {
+  const TWLTextMetric tm = Canvas.GetTextMetricsOrDefault();
+  TWLFormatMetrics m;
+  m.Height = tm.Height;
+  m.Ascent = tm.Ascent;
+  m.Descent = tm.Descent;
+  m.ExternalLeading = tm.ExternalLeading;
+  m.AveCharWidth = tm.AveCharWidth;
+  return m;
+}
+
+int TWLTextMeasurer::GetCharExtra() const { return Canvas.GetCharExtra(); }
+void TWLTextMeasurer::SetCharExtra(int Extra) {
+  Canvas.SetCharExtra(Extra);
+  FontChanged();
+}
+int TWLTextMeasurer::PixelsPerInchX() const { return Canvas.PixelsPerInchX(); }
+int TWLTextMeasurer::PixelsPerInchY() const { return Canvas.PixelsPerInchY(); }
+int TWLTextMeasurer::TextHeight() { return Canvas.TextExtentW(u" ").cy; }
+int TWLTextMeasurer::CharNextW(std::u16string_view Text, int Pos) { return Canvas.CharNextW(Text, Pos); }
+
+void TWLTextMeasurer::Fill() {
+  if (FCacheValid) return;
+  FDash = Canvas.TextWidthW(u"-");
+  const char16_t zw[3] = {0x200B, 0x200D, 0x2060};
+  for (int i = 0; i < 3; ++i) FZero[i] = Canvas.TextWidthW(std::u16string_view(&zw[i], 1));
+  FCacheValid = true;
+}
+
+int TWLTextMeasurer::ZeroWidthCharWidth(char16_t c) {
+  if (!IsZeroWidthChar(c)) return 0;
+  Fill();
+  return c == 0x200B ? FZero[0] : c == 0x200D ? FZero[1] : FZero[2];
+}
+
+int TWLTextMeasurer::WidthW(std::u16string_view Text) {
+  int w = Canvas.TextWidthW(Text);
+  for (char16_t c : Text)
+    if (IsZeroWidthChar(c)) w -= ZeroWidthCharWidth(c);
+  return w;
+}
+
+int TWLTextMeasurer::Width8(std::string_view Text) { return Canvas.TextWidth(Text); }
+
+int TWLTextMeasurer::DashWidth() {
+  Fill();
+  return FDash;
+}
+
+namespace {
+
+// The interpolation search: few probes per line instead of one per character. Probe widths
+// of 0 count as not fitting; equal bracket widths are separated by one pixel.
+template <typename Measure>
+int InterpolationSearch(int count, int width, Measure measure) {
+  const int whole = measure(count);
+  if (whole >= 0 && whole <= width) return count;
+  int lo = 0, hi = count;
+  int64_t wl = 0, wh = whole;
+  while (lo + 1 < hi) {
+    if (wh == wl) wh += 1;
+    int64_t k = lo + (static_cast<int64_t>(width) - wl) * (hi - lo) / (wh - wl);
+    if (k < lo + 1) k = lo + 1;
+    if (k > hi - 1) k = hi - 1;
+    const int w = measure(static_cast<int>(k));
+    if (w == width) {
+      lo = hi = static_cast<int>(k);
+    } else if (w > 0 && w < width) {
+      lo = static_cast<int>(k);
+      wl = w;
+    } else {
+      hi = static_cast<int>(k);
+      wh = w;
+    }
+  }
+  return lo;
+}
+
+bool IsBoundary(TWLCanvas& canvas, std::u16string_view text, int k) {
+  const int n = static_cast<int>(text.size());
+  if (k <= 0 || k >= n) return true;
+  return canvas.CharNextW(text, canvas.CharPrevW(text, k)) == k;
+}
+
+}  // namespace
+
+int FitTextCountW(TWLTextMeasurer& m, std::u16string_view display, std::u16string_view stored, int width, bool exact) {
+  const int count = static_cast<int>(display.size());
+  if (count == 0) return 0;
+  if (width < 0) width = 0;
+  const int dash = m.DashWidth();
+  auto widthOf = [&](int k) {
+    int w = m.WidthW(display.substr(0, static_cast<size_t>(k)));
+    if (k > 0 && stored[static_cast<size_t>(k - 1)] == WLSoftHyphen) w += dash;
+    return w;
+  };
+  int fit;
+  if (exact) {
+    bool hasZero = false;
+    for (char16_t c : display)
+      if (IsZeroWidthChar(c)) hasZero = true;
+    std::vector<int> dx;
+    if (!hasZero) {
+      fit = m.Canvas.FitTextExtentW(display, width, &dx, nullptr);
+    } else {
+      m.Canvas.FitTextExtentW(display, INT_MAX / 2, &dx, nullptr);
+      // Take the advances of the zero-width characters out of the cumulative widths.
+      int removed = 0, prev = 0;
+      fit = 0;
+      for (int i = 0; i < count && i < static_cast<int>(dx.size()); ++i) {
+        if (IsZeroWidthChar(display[static_cast<size_t>(i)])) removed += dx[static_cast<size_t>(i)] - prev;
+        prev = dx[static_cast<size_t>(i)];
+        if (dx[static_cast<size_t>(i)] - removed <= width) fit = i + 1;
+        else break;
+      }
+    }
+    // A candidate ending in a soft hyphen shows "-" as well.
+    while (fit > 0 && stored[static_cast<size_t>(fit - 1)] == WLSoftHyphen && widthOf(fit) > width) --fit;
+  } else {
+    fit = InterpolationSearch(count, width, widthOf);
+  }
+  if (fit < count && stored[static_cast<size_t>(fit)] == WLSoftHyphen && fit > 0) --fit;
+  if (!IsBoundary(m.Canvas, display, fit)) {
+    const int next = m.Canvas.CharNextW(display, m.Canvas.CharPrevW(display, fit));
+    if (widthOf(next) <= width) fit = next;
+    else fit = m.Canvas.CharPrevW(display, fit);
+  }
+  return fit;
+}
+
+int FitTextCount8(TWLTextMeasurer& m, std::string_view display, int width, int codePage) {
+  const int count = static_cast<int>(display.size());
+  if (count == 0) return 0;
+  if (width < 0) width = 0;
+  int fit = InterpolationSearch(count, width,
+                                [&](int k) { return m.Width8(display.substr(0, static_cast<size_t>(k))); });
+  if (fit > 0 && fit < count && IsDoubleByteCodePage(codePage)) {
+    int i = 0;
+    while (i < fit) {
+      const int step = IsLeadByte(codePage, static_cast<unsigned char>(display[static_cast<size_t>(i)])) ? 2 : 1;
+      if (i + step > fit) {
+        fit = i;
+        break;
+      }
+      i += step;
+    }
+  }
+  return fit;
+}

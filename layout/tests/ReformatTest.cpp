@@ -1,0 +1,112 @@
+// A partial reformat after an edit gives exactly what a full format of the edited document gives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/WLItemKinds.h"
+#include "engine/WLStyle.h"
+#include "layout/tests/LayoutTestSupport.h"
+#include "layout/WLLayoutDump.h"
+#include "platform/fixed/WLFixedCanvas.h"
+
+namespace {
+
+// The dump plus what the dump leaves out: hot areas and each item's first draw item.
+std::string FullState(const TWLLayoutDumpData& d) {
+  std::string s = WLLayoutDump(d);
+  for (const TWLJumpInfo& j : d.JumpList)
+    s += "jump " + std::to_string(j.DrawItemIndex) + ' ' + std::to_string(j.Left) + ' ' + std::to_string(j.Top) + ' ' +
+         std::to_string(j.Width) + ' ' + std::to_string(j.Height) + '\n';
+  for (int i = 0; i < d.ItemCount(); ++i) s += "first " + std::to_string(d.GetItem(i)->DrawItemNo) + '\n';
+  return s;
+}
+
+class ReformatTest : public ::testing::TestWithParam<int> {
+protected:
+  std::shared_ptr<TWLStyle> Style = std::make_shared<TWLStyle>();
+  TWLFixedCanvas Canvas;
+  TWLLayoutDumpData Doc{Style, &Canvas};
+
+  void SetUp() override {
+    AddMixedStyles(*Style);
+    TTestRandom r(static_cast<uint32_t>(GetParam()));
+    for (int i = 0; i < 40; ++i) AppendMixedParagraph(Doc, r);
+    Doc.Format(400);
+  }
+
+  // Partial reformat of what an edit of items First..Last touched, then the full format.
+  void ExpectSameAsFull(int firstDraw, int lastDraw, int delta, bool paragraphs) {
+    if (paragraphs) Doc.ReformatParagraphs(firstDraw, lastDraw, delta);
+    else Doc.ReformatDrawItems(firstDraw, lastDraw, false, delta);
+    const std::string partial = FullState(Doc);
+    Doc.Format(400);
+    EXPECT_EQ(partial, FullState(Doc));
+  }
+};
+
+TEST_P(ReformatTest, TextChangedInPlace) {
+  TTestRandom r(static_cast<uint32_t>(GetParam()) * 7 + 1);
+  for (int round = 0; round < 6; ++round) {
+    int item = r.Next(Doc.ItemCount());
+    if (Doc.GetItem(item)->StyleNo < 0) continue;
+    int first, last;
+    Doc.GetParagraphDrawRange(item, item, first, last);
+    std::string text = RandomWords(r, r.Next(30));
+    if (Doc.GetItem(item)->GetUnicode()) text = Utf16ToBytes(Utf8ToUtf16(text));
+    Doc.SetItemTextRaw(item, text);
+    ExpectSameAsFull(first, last, 0, round % 2 == 0);
+  }
+}
+
+TEST_P(ReformatTest, ItemsInsertedAndDeleted) {
+  TTestRandom r(static_cast<uint32_t>(GetParam()) * 13 + 5);
+  for (int round = 0; round < 6; ++round) {
+    const int item = 1 + r.Next(Doc.ItemCount() - 1);
+    int first, last;
+    Doc.GetParagraphDrawRange(item - 1, item, first, last);
+    if (round % 2 == 0) {
+      // A new paragraph, or more text continuing the one before.
+      auto text = std::make_unique<TWLTextItemInfo>();
+      text->StyleNo = r.Next(6);
+      const bool newPara = r.Next(2) == 0 || Doc.GetItem(item - 1)->QueryFlag(wliqFullLine);
+      text->ParaNo = newPara ? r.Next(6) : Doc.GetItem(item - 1)->ParaNo;
+      if (!newPara) text->SetContinuesPara(true);
+      const bool nextStartsPara = Doc.GetItem(item)->StartsParagraph();
+      if (!newPara && !nextStartsPara) text->ParaNo = Doc.GetItem(item)->ParaNo;
+      if (newPara && !nextStartsPara) continue;  // would split a paragraph: not this test's edit
+      Doc.InsertItemAsIs(item, RandomWords(r, 1 + r.Next(15)), std::move(text));
+      ExpectSameAsFull(first, last, +1, round % 4 == 0);
+    } else {
+      // Take out an item that continues its paragraph, or a whole one-item paragraph.
+      const TCustomWLItemInfo* it = Doc.GetItem(item);
+      const bool next = item + 1 < Doc.ItemCount();
+      const bool continues = it->GetContinuesPara() && Doc.GetItem(item - 1)->StyleNo != wlkListMarker;
+      const bool wholePara = it->StartsParagraph() && it->StyleNo >= 0 && (!next || Doc.GetItem(item + 1)->StartsParagraph());
+      if (!continues && !wholePara) continue;
+      Doc.DeleteItems(item, 1);
+      ExpectSameAsFull(first, last, -1, round % 4 == 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReformatTest, ::testing::Range(1, 9));
+
+TEST(Reformat, LastParagraphGrowsTheDocument) {
+  auto style = std::make_shared<TWLStyle>();
+  TWLFixedCanvas canvas;
+  TWLLayoutDumpData doc(style, &canvas);
+  AddPara(*style).SpaceAfter = 9;
+  doc.AppendText("one", 0, 0);
+  doc.AppendText("two", 0, 2);
+  doc.Format(100);
+  const int height = doc.DocumentHeight;
+  doc.SetItemTextRaw(1, "two words that wrap over more lines");
+  doc.ReformatParagraphs(1, 1, 0);
+  EXPECT_GT(doc.DocumentHeight, height);
+  const std::string partial = WLLayoutDump(doc);
+  doc.Format(100);
+  EXPECT_EQ(partial, WLLayoutDump(doc));
+}
+
+}  // namespace

@@ -1,1 +1,0 @@
-namespace inkmere_rtf { int Anchor = 0; }
