@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/cli/Convert.h"
+
 namespace {
 
 void PrintHelp(std::ostream& out) {
@@ -25,6 +27,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << "Inkmere " << kInkmereVersion << "\n";
     return 0;
   }
+  if (first == "--convert-to") return RunConvert({args.begin() + 1, args.end()}, out, err);
   if (!first.empty() && first[0] == '-') {
     err << "inkmere: unknown option " << first << "\n";
     PrintHelp(err);

@@ -1,0 +1,33 @@
+// Loading documents from files of every input format the program reads, and saving them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/CWLDataTypes.h"
+#include "engine/WLFFiles.h"
+#include "platform/WLGraphic.h"
+
+class TCustomWLData;
+class TWLStyle;
+
+// What a load found beside the items: layout and background travel on to the saved file.
+struct TDocumentFileInfo {
+  TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
+  TWLFWarnings Warnings = 0;
+  TWLLayoutInfo Layout;
+  TWLBackgroundInfo Background;
+};
+
+// The style sheet a new document starts from (the program's own).
+std::shared_ptr<TWLStyle> CreateDocumentStyleSheet();
+
+// Reads a file (format from the extension, else from the content). False with a reason; the
+// document is left empty on failure.
+bool LoadDocumentFile(TCustomWLData& doc, const std::filesystem::path& path, TDocumentFileInfo& info,
+                      std::string& error);
+
+// The document in a save format, with the program's WLF options.
+bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSaveFormat format, std::string& bytes,
+                       std::string& error);
