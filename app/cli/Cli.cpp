@@ -3,12 +3,16 @@
 #include <ostream>
 
 #include "app/cli/Convert.h"
+#include "app/cli/DumpLayout.h"
+#include "app/cli/DumpRtf.h"
 
 namespace {
 
 void PrintHelp(std::ostream& out) {
   out << "Usage: inkmere [FILE...]\n"
          "       inkmere --convert-to FORMAT [--outdir DIR] FILE...\n"
+         "       inkmere --dump-layout CLIENTWIDTH [--surface t96|qt] FILE\n"
+         "       inkmere --dump-rtf [--text] FILE\n"
          "       inkmere --help | --version\n"
          "\n"
          "Formats: wlf (binary WLF), wlf:text, txt (system code page), txt:unicode (UTF-16LE with BOM)\n";
@@ -27,6 +31,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << "Inkmere " << kInkmereVersion << "\n";
     return 0;
   }
+  if (first == "--dump-rtf") return DumpRtf({args.begin() + 1, args.end()}, out, err);
+  if (first == "--dump-layout") return DumpLayout({args.begin() + 1, args.end()}, out, err);
   if (first == "--convert-to") return RunConvert({args.begin() + 1, args.end()}, out, err);
   if (!first.empty() && first[0] == '-') {
     err << "inkmere: unknown option " << first << "\n";
