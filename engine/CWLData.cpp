@@ -23,7 +23,6 @@ T* KindOf(TCustomWLItemInfo* item) {
 TWLItemEntry::TWLItemEntry() = default;
 TWLItemEntry::TWLItemEntry(std::string text, std::unique_ptr<TCustomWLItemInfo> item)
     : Text(std::move(text)), Item(std::move(item)) {}
-TWLItemEntry::TWLItemEntry(TWLItemEntry&&) noexcept = default;
 TWLItemEntry& TWLItemEntry::operator=(TWLItemEntry&&) noexcept = default;
 TWLItemEntry::~TWLItemEntry() = default;
 
@@ -448,8 +447,12 @@ void TCustomWLData::AppendDocument(TCustomWLData& Other) {
 
 void TCustomWLData::Clear() {
   if (FItems == &FOwnItems) {
-    for (TWLItemEntry& e : FOwnItems)
-      if (e.Item && e.Item->Checkpoint) e.Item->Checkpoint->Prev = e.Item->Checkpoint->Next = nullptr;
+    for (size_t i = 0; i < FOwnItems.size(); ++i) {
+      TWLItemEntry& e = FOwnItems[i];
+      if (!e.Item) continue;
+      ItemAction(wliaDestroying, e.Item.get(), e.Text, static_cast<int>(i));
+      if (e.Item->Checkpoint) e.Item->Checkpoint->Prev = e.Item->Checkpoint->Next = nullptr;
+    }
     FOwnItems.clear();
   }
   FFirstCheckpoint = FLastCheckpoint = nullptr;
@@ -462,7 +465,9 @@ void TCustomWLData::DeleteItems(int First, int Count) {
   if (Count <= 0) return;
   if (First < 0 || First + Count > ItemCount()) throw EWordloomError(kIndexError);
   for (int i = First; i < First + Count; ++i) {
-    TCustomWLItemInfo* item = (*FItems)[static_cast<size_t>(i)].Item.get();
+    TWLItemEntry& e = (*FItems)[static_cast<size_t>(i)];
+    TCustomWLItemInfo* item = e.Item.get();
+    ItemAction(wliaDestroying, item, e.Text, i);
     if (item->Checkpoint) {
       UnlinkCheckpoint(item->Checkpoint.get());
       --FCheckpointCount;

@@ -24,7 +24,7 @@ struct TWLItemEntry {
   std::unique_ptr<TCustomWLItemInfo> Item;
   TWLItemEntry();
   TWLItemEntry(std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
-  TWLItemEntry(TWLItemEntry&&) noexcept;
+  TWLItemEntry(TWLItemEntry&&) noexcept = default;
   TWLItemEntry& operator=(TWLItemEntry&&) noexcept;
   ~TWLItemEntry();
 };

@@ -1,5 +1,7 @@
 // Multi-line text appended to a document, and plain-text import and export.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/CWLData.h"
 #include "engine/WLItem.h"
@@ -8,8 +10,8 @@
 #include "platform/CodePage.h"
 
 namespace {
-constexpr char16_t kCR = 13, kLF = 10, kFF = 12, kTab = 9, kVT = 11;
-constexpr char16_t kLineSep = 0x2028, kParaSep = 0x2029;
+constexpr uint32_t kCR = 13, kLF = 10, kFF = 12, kTab = 9, kVT = 11;
+constexpr uint32_t kLineSep = 0x2028, kParaSep = 0x2029;
 }  // namespace
 
 void TCustomWLData::AppendTextLine(std::string_view Line, bool Unicode, int StyleNo, int ParaNo, TWLItemFlags Flags,
@@ -24,18 +26,21 @@ void TCustomWLData::AppendTextLine(std::string_view Line, bool Unicode, int Styl
 }
 
 namespace {
-// Splits text into lines and tab-separated runs and appends them. Units are UTF-16 units, or
-// bytes widened one to one (NarrowSource).
+// Splits text into lines and tab-separated runs and appends them. CharT is char for 8-bit text
+// and char16_t for UTF-16 (which also knows the paragraph and line separators).
+template <class CharT>
 class TMultilineAppender {
 public:
-  TMultilineAppender(TCustomWLData& d, int styleNo, int firstPara, int otherPara, const std::string& tag,
-                     bool narrowSource, bool specialBreaks, bool oneParagraph)
-      : D(d), StyleNo(styleNo), OtherPara(otherPara), Tag(tag), Narrow(narrowSource), Special(specialBreaks),
-        OneParagraph(oneParagraph) {
+  using TView = std::basic_string_view<CharT>;
+  static constexpr bool Wide = sizeof(CharT) == 2;
+
+  TMultilineAppender(TCustomWLData& d, int styleNo, int firstPara, int otherPara, std::string tag, bool oneParagraph)
+      : D(d), StyleNo(styleNo), OtherPara(otherPara), Tag(std::move(tag)), OneParagraph(oneParagraph) {
     TWLStyle* s = d.GetStyleSheet();
     ActualStyle = styleNo < 0 ? 0 : styleNo;
+    int n = d.ItemCount();
     if (styleNo < 0 && s) {
-      int para = firstPara >= 0 ? firstPara : (d.ItemCount() ? d.GetItem(d.ItemCount() - 1)->ParaNo : 0);
+      int para = firstPara >= 0 ? firstPara : (n ? d.GetItem(n - 1)->ParaNo : 0);
       int def = s->ParaStyles[para].DefStyleNo;
       ActualStyle = def < 0 ? 0 : def;
     }
@@ -43,26 +48,40 @@ public:
     CodePage = d.GetStyleCodePage(ActualStyle);
     SpacesInTab = s ? s->SpacesInTab : 0;
     // The first line continues the current paragraph only when there is one to continue.
-    int n = d.ItemCount();
     Continuing = firstPara < 0 && n > 0 && !d.GetItem(n - 1)->QueryFlag(wliqFullLine);
     LinePara = firstPara < 0 ? (n ? d.GetItem(n - 1)->ParaNo : 0) : firstPara;
   }
 
-  void Run(std::u16string_view u) {
-    for (size_t i = 0; i < u.size(); ++i) {
-      char16_t c = u[i];
-      if (c == kCR || c == kLF || (Special && c == kParaSep)) {
-        if ((c == kCR && i + 1 < u.size() && u[i + 1] == kLF) || (c == kLF && i + 1 < u.size() && u[i + 1] == kCR)) ++i;
+  void Run(TView u) {
+    size_t segStart = 0;
+    const size_t n = u.size();
+    for (size_t i = 0; i < n; ++i) {
+      if constexpr (!Wide) i = SkipPlain(u, i);
+      if (i >= n) break;
+      const uint32_t c = static_cast<std::make_unsigned_t<CharT>>(u[i]);
+      // Most units are ordinary text.
+      if (c > 13 && !(Wide && (c == kLineSep || c == kParaSep))) continue;
+      if (c == kCR || c == kLF || (Wide && c == kParaSep)) {
+        Take(u.substr(segStart, i - segStart));
+        if ((c == kCR || c == kLF) && i + 1 < n) {
+          uint32_t d = static_cast<std::make_unsigned_t<CharT>>(u[i + 1]);
+          if ((c == kCR && d == kLF) || (c == kLF && d == kCR)) ++i;
+        }
         EndLine(false);
-      } else if (Special && (c == kLineSep || c == kVT)) {
+      } else if (Wide && (c == kLineSep || c == kVT)) {
+        Take(u.substr(segStart, i - segStart));
         EndLine(true);
       } else if (c == kFF) {
+        Take(u.substr(segStart, i - segStart));
         // A form feed at the start of a paragraph only marks it; elsewhere it also ends the line.
         if (!LineEmpty() || Continuing) EndLine(false);
         PageBreak = true;
       } else if (c == kTab) {
+        Take(u.substr(segStart, i - segStart));
         if (SpacesInTab > 0) {
-          Seg.append(static_cast<size_t>(SpacesInTab), u' ');
+          Buf.append(Pending);
+          Pending = TView();
+          Buf.append(static_cast<size_t>(SpacesInTab), CharT(' '));
         } else {
           Flush();
           auto tab = std::make_unique<TWLTabItemInfo>(ActualStyle);
@@ -72,15 +91,30 @@ public:
           D.AddItem(std::string(), std::move(tab));
         }
       } else {
-        Seg.push_back(c);
+        continue;  // other control characters stay in the text
       }
+      segStart = i + 1;
     }
+    Take(u.substr(segStart));
     Flush();
-    if (!Started && !Continuing) EmitText(std::u16string_view());
+    if (!Started && !Continuing) EmitText(TView());
   }
 
 private:
-  bool LineEmpty() const { return !Started && Seg.empty(); }
+  // The next byte at or after i that is a control character below 14 (eight bytes at a time).
+  static size_t SkipPlain(TView u, size_t i) {
+    constexpr uint64_t below14 = 0x0E0E0E0E0E0E0E0Eull, highs = 0x8080808080808080ull;
+    while (i + 8 <= u.size()) {
+      uint64_t w;
+      std::memcpy(&w, u.data() + i, 8);
+      if ((w - below14) & ~w & highs) break;
+      i += 8;
+    }
+    while (i < u.size() && static_cast<unsigned char>(u[i]) >= 14) ++i;
+    return i;
+  }
+
+  bool LineEmpty() const { return !Started && Buf.empty() && Pending.empty(); }
 
   int NextParaNo() const { return Started || Continuing ? -1 : LinePara; }
 
@@ -94,15 +128,24 @@ private:
     return f;
   }
 
-  void EmitText(std::u16string_view units) {
+  // Collects text of the current run: a slice of the input, copied only when runs join.
+  void Take(TView slice) {
+    if (slice.empty()) return;
+    if (Pending.empty() && Buf.empty()) {
+      Pending = slice;
+      return;
+    }
+    Buf.append(Pending);
+    Pending = TView();
+    Buf.append(slice);
+  }
+
+  void EmitText(TView units) {
     std::string stored;
-    if (Narrow) {
-      std::string bytes;
-      bytes.reserve(units.size());
-      for (char16_t c : units) bytes.push_back(static_cast<char>(c));
-      stored = UnicodeStyle ? Utf16ToBytes(CodePageToUnicode(CodePage, bytes)) : std::move(bytes);
-    } else {
+    if constexpr (Wide) {
       stored = UnicodeStyle ? Utf16ToBytes(units) : UnicodeToCodePage(CodePage, units);
+    } else {
+      stored = UnicodeStyle ? Utf16ToBytes(CodePageToUnicode(CodePage, units)) : std::string(units);
     }
     int para = NextParaNo();
     TWLItemFlags flags = NextFlags();
@@ -111,15 +154,20 @@ private:
   }
 
   void Flush() {
-    if (Seg.empty()) return;
-    EmitText(Seg);
-    Seg.clear();
+    if (!Buf.empty()) {
+      Buf.append(Pending);
+      EmitText(Buf);
+      Buf.clear();
+    } else if (!Pending.empty()) {
+      EmitText(Pending);
+    }
+    Pending = TView();
   }
 
   void EndLine(bool lineBreak) {
     Flush();
     // An empty line that starts a paragraph still makes an (empty) item.
-    if (!Started && !Continuing) EmitText(std::u16string_view());
+    if (!Started && !Continuing) EmitText(TView());
     Started = false;
     Continuing = false;
     LineBreakLine = lineBreak || OneParagraph;
@@ -130,7 +178,7 @@ private:
   int StyleNo;
   int OtherPara;
   std::string Tag;
-  bool Narrow, Special, OneParagraph;
+  bool OneParagraph;
   int ActualStyle = 0;
   bool UnicodeStyle = false;
   int CodePage = 0;
@@ -140,15 +188,9 @@ private:
   bool Started = false;
   bool PageBreak = false;
   bool LineBreakLine = false;
-  std::u16string Seg;
+  TView Pending;
+  std::basic_string<CharT> Buf;
 };
-
-std::u16string Widen(std::string_view bytes) {
-  std::u16string u;
-  u.reserve(bytes.size());
-  for (unsigned char c : bytes) u.push_back(c);
-  return u;
-}
 }  // namespace
 
 void TCustomWLData::AppendMultilineText(std::string_view Text, int StyleNo, int FirstPara, int OtherPara,
@@ -160,31 +202,31 @@ void TCustomWLData::AppendMultilineText(std::string_view Text, int StyleNo, int 
       style = d < 0 ? 0 : d;
     }
   if (IsUnicodeStyle(style)) {
-    TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, false, true, false);
+    TMultilineAppender<char16_t> a(*this, StyleNo, FirstPara, OtherPara, Tag, false);
     a.Run(BytesToUtf16(Text));
   } else {
-    TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, true, false, false);
-    a.Run(Widen(Text));
+    TMultilineAppender<char> a(*this, StyleNo, FirstPara, OtherPara, Tag, false);
+    a.Run(Text);
   }
 }
 
 void TCustomWLData::AppendMultilineTextA(std::string_view Text, int StyleNo, int FirstPara, int OtherPara,
                                          const std::string& Tag) {
-  TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, true, false, false);
-  a.Run(Widen(Text));
+  TMultilineAppender<char> a(*this, StyleNo, FirstPara, OtherPara, Tag, false);
+  a.Run(Text);
 }
 
 void TCustomWLData::AppendMultilineTextW(std::u16string_view Text, int StyleNo, int FirstPara, int OtherPara,
                                          const std::string& Tag) {
-  TMultilineAppender a(*this, StyleNo, FirstPara, OtherPara, Tag, false, true, false);
+  TMultilineAppender<char16_t> a(*this, StyleNo, FirstPara, OtherPara, Tag, false);
   a.Run(Text);
 }
 
 bool TCustomWLData::ImportText(std::string_view Text, int StyleNo, int ParaNo, bool OneParagraph) {
   try {
     int other = ParaNoForAppend(ParaNo);
-    TMultilineAppender a(*this, StyleNo, ParaNo, other, {}, true, false, OneParagraph);
-    a.Run(Widen(Text));
+    TMultilineAppender<char> a(*this, StyleNo, ParaNo, other, {}, OneParagraph);
+    a.Run(Text);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -204,7 +246,7 @@ bool TCustomWLData::ImportTextUnicode(std::string_view Bytes, int StyleNo, int P
       start = 1;
     }
     int other = ParaNoForAppend(ParaNo);
-    TMultilineAppender a(*this, StyleNo, ParaNo, other, {}, false, true, OneParagraph);
+    TMultilineAppender<char16_t> a(*this, StyleNo, ParaNo, other, {}, OneParagraph);
     a.Run(std::u16string_view(u).substr(start));
     return true;
   } catch (const std::exception&) {

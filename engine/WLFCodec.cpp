@@ -1,18 +1,57 @@
 #include "engine/WLFCodec.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <stdexcept>
 
 namespace {
 const char kHexDigits[] = "0123456789ABCDEF";
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+struct THexTable {
+  int8_t Value[256];
+  constexpr THexTable() : Value() {
+    for (int i = 0; i < 256; ++i) Value[i] = -1;
+    for (int i = 0; i < 10; ++i) Value['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+      Value['A' + i] = static_cast<int8_t>(10 + i);
+      Value['a' + i] = static_cast<int8_t>(10 + i);
+    }
+  }
+};
+constexpr THexTable kHex;
+
+int HexValue(char c) { return kHex.Value[static_cast<unsigned char>(c)]; }
 }  // namespace
+
+const char* WLFFindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#else
+  // Eight bytes at a time: a word holds a NUL, CR or LF when one of its bytes matches.
+  constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  constexpr uint64_t cr = 0x0D0D0D0D0D0D0D0Dull, lf = 0x0A0A0A0A0A0A0A0Aull;
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    uint64_t a = w ^ cr, b = w ^ lf;
+    uint64_t hit = ((w - ones) & ~w) | ((a - ones) & ~a) | ((b - ones) & ~b);
+    if (hit & highs) break;
+    p += 8;
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n' && *p != '\0') ++p;
+  return p;
+}
 
 void WLFHexEncodeTo(std::string_view bytes, std::string& out) {
   size_t at = out.size();
@@ -236,7 +275,7 @@ void WLFAppendTag(std::string_view tag, bool stringTags, std::string& out) {
 bool TWLFLineReader::ReadLine(std::string_view& line) {
   if (Pos >= Data.size()) return false;
   size_t start = Pos;
-  while (Pos < Data.size() && Data[Pos] != '\r' && Data[Pos] != '\n' && Data[Pos] != '\0') ++Pos;
+  Pos = static_cast<size_t>(WLFFindLineEnd(Data.data() + Pos, Data.data() + Data.size()) - Data.data());
   line = Data.substr(start, Pos - start);
   if (Pos < Data.size() && Data[Pos] == '\0') {
     ++Pos;

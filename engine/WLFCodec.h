@@ -85,6 +85,9 @@ void WLFAppendInt(int64_t value, std::string& out);
 
 enum class TWLFLineEnd { Start, CRLF, Other, Binary };
 
+// The first NUL, CR or LF in [p, end), or end.
+const char* WLFFindLineEnd(const char* p, const char* end);
+
 class TWLFLineReader {
 public:
   explicit TWLFLineReader(std::string_view data) : Data(data) {}

@@ -321,6 +321,7 @@ private:
         text.assign(u);
       } else if (hexUnicode || hex8) {
         if (!WLFHexDecode(Line(), text)) Fail();
+        if (hexUnicode && text.size() % 2 != 0) Fail();  // half a UTF-16 unit
       } else {
         text.assign(Line());
       }
@@ -428,6 +429,7 @@ private:
       }
       m->ListIndex = m->ListIndex < 0 ? m->ListIndex : l;
       m->Level = ClampMarkerLevel(m->Level);
+      ReadMarkers = true;
     }
     if (ctl && ctl->Control) NewControls.push_back(static_cast<int>(NewItems.size()));
     Place(std::move(name), std::move(item), paraNo);
@@ -513,6 +515,15 @@ private:
       }
     }
     if (Pending && !item->Checkpoint) item->Checkpoint = std::move(Pending);
+    AddNew(std::move(text), std::move(item));
+  }
+
+  // Collects an item; it is told now that it enters the document at its final index.
+  void AddNew(std::string text, std::unique_ptr<TCustomWLItemInfo> item) {
+    int index = InsertAt + static_cast<int>(NewItems.size());
+    D.ItemAction(wliaInserting, item.get(), text, index);
+    item->Inserting(&D, text);
+    item->DrawItemNo = -1;
     NewItems.emplace_back(std::move(text), std::move(item));
   }
 
@@ -527,31 +538,24 @@ private:
         empty->ParaNo = NewItems.back().Item->ParaNo;
         empty->SetContinuesPara(true);
         if (D.IsUnicodeStyle(0)) empty->SetUnicode(true);
-        NewItems.emplace_back(std::string(), std::move(empty));
+        AddNew(std::string(), std::move(empty));
       }
     }
-    for (size_t k = 0; k < NewItems.size(); ++k) {
-      TWLItemEntry& e = NewItems[k];
-      int index = InsertAt + static_cast<int>(k);
-      D.ItemAction(wliaInserting, e.Item.get(), e.Text, index);
-      e.Item->Inserting(&D, e.Text);
-      e.Item->DrawItemNo = -1;
-    }
     TWLItemList& items = D.Items();
-    items.insert(items.begin() + InsertAt, std::make_move_iterator(NewItems.begin()),
-                 std::make_move_iterator(NewItems.end()));
-    Committed = static_cast<int>(NewItems.size());
+    const int before = static_cast<int>(items.size());
+    if (items.empty()) items.swap(NewItems);
+    else
+      items.insert(items.begin() + InsertAt, std::make_move_iterator(NewItems.begin()),
+                   std::make_move_iterator(NewItems.end()));
+    Committed = static_cast<int>(items.size()) - before;
     NewItems.clear();
     for (int k = 0; k < Committed; ++k) {
       int index = InsertAt + k;
-      if (items[static_cast<size_t>(index)].Item->Checkpoint) {
+      TWLItemEntry& e = items[static_cast<size_t>(index)];
+      if (e.Item->Checkpoint) {
         ++D.FCheckpointCount;
         D.LinkCheckpoint(index);
       }
-    }
-    for (int k = 0; k < Committed; ++k) {
-      int index = InsertAt + k;
-      TWLItemEntry& e = items[static_cast<size_t>(index)];
       e.Item->Inserted(&D, index);
       D.ItemAction(wliaInserted, e.Item.get(), e.Text, index);
     }
@@ -560,8 +564,9 @@ private:
         auto* c = static_cast<TWLControlItemInfo*>(items[static_cast<size_t>(InsertAt + k)].Item.get());
         D.ControlAction(wlcaAfterWLFLoad, InsertAt + k, c->Control.get());
       }
+    // The inserted items start unformatted; on a whole load so does everything after them.
     if (Replace)
-      for (size_t i = static_cast<size_t>(InsertAt); i < items.size(); ++i) items[i].Item->DrawItemNo = -1;
+      for (size_t i = static_cast<size_t>(InsertAt + Committed); i < items.size(); ++i) items[i].Item->DrawItemNo = -1;
     // A checkpoint that found no item trails the document, or belongs to what follows.
     if (Trailing) {
       int after = InsertAt + Committed;
@@ -576,10 +581,11 @@ private:
   }
 
   void Renumber() {
-    if (!Sheet) return;
+    if (!Sheet || !ReadMarkers) return;
     std::vector<TWLMarkerItemInfo*> markers;
     for (TWLItemEntry& e : D.Items())
-      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(e.Item.get())) markers.push_back(m);
+      if (e.Item->StyleNo == wlkListMarker)
+        if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(e.Item.get())) markers.push_back(m);
     if (markers.empty()) return;
     TWLMarkerStateList earlier(D.LoadedMarkerStates);
     TWLEarlierMarkers e = earlier.Earlier();
@@ -603,6 +609,7 @@ private:
   TWLItemList NewItems;
   std::vector<int> NewControls;
   int Committed = 0;
+  bool ReadMarkers = false;
 };
 
 bool TCustomWLData::ReadWLF(std::string_view Data, int& Index, TWLLayoutInfo* Layout, TWLBackgroundInfo* Background,

@@ -8,6 +8,7 @@
 #include "engine/WLFStyleStreams.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLListNumberingState.h"
 #include "engine/WLPropertyStream.h"
 #include "engine/WLStyle.h"
@@ -118,12 +119,16 @@ private:
 
   void WriteNumberingState() {
     if (!Range || First > Last) return;
-    std::vector<TWLMarkerItemInfo*> before, selected;
+    std::vector<TWLMarkerItemInfo*> all, before, selected;
     for (int i = 0; i < D.ItemCount(); ++i)
       if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(D.GetItem(i))) {
+        all.push_back(m);
         if (i < First) before.push_back(m);
         else if (i <= Last) selected.push_back(m);
       }
+    if (all.empty()) return;
+    // Counters are derived data; the saved state must be the current one.
+    if (Sheet) RenumberAllMarkers(*Sheet, all);
     // A selection that starts inside a list paragraph continues the numbering of its marker.
     int p = D.ParagraphFirstItem(First);
     if (p < First)

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "engine/CWLData.h"
 #include "engine/WLFCodec.h"
 #include "engine/WLItemInternal.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLStyle.h"
+#include "engine/WLStyleDraw.h"
+#include "platform/CodePage.h"
 
 bool WLParseTailInts(std::string_view Tail, int* Values, int Count, int* Read) {
   TWLFFieldScanner scanner(Tail);
@@ -36,11 +40,10 @@ std::unique_ptr<TCustomWLItemInfo> TWLTextItemInfo::NewInstance(TCustomWLData*) 
 
 bool TWLTextItemInfo::QueryFlagEx(TWLItemQuery Query, const TWLStyle& StyleSheet) const {
   if (Query != wliqHypertext && Query != wliqChangesOnHover) return QueryFlag(Query);
-  const TFontInfo& style = StyleSheet.TextStyles[ResolvedStyleNo(StyleSheet)];
-  if (!style.Jump) return false;
-  if (Query == wliqHypertext) return true;
-  // Changes under the mouse unless it shows no hover colour and keeps its background.
-  return !(StyleSheet.GetHoverColor(style.HoverColor) == clNone && style.HoverBackColor == style.BackColor);
+  const int styleNo = ResolvedStyleNo(StyleSheet);
+  if (!StyleSheet.TextStyles[styleNo].Jump) return false;
+  // The same answer the viewer gets, OnStyleHoverSensitive included.
+  return Query == wliqHypertext || StyleHoverSensitive(StyleSheet, styleNo);
 }
 
 void TWLTextItemInfo::CollectUsedStyles(TWLUsedStyles& Used) const {
@@ -114,7 +117,8 @@ void TWLTabItemInfo::Assign(const TCustomWLItemInfo& Source) {
 }
 
 bool TWLTabItemInfo::QueryFlag(TWLItemQuery Query) const {
-  return Query == wliqSizeFromWidthChange || Query == wliqChangesCanvasFont || TWLRectItemInfo::QueryFlag(Query);
+  return Query == wliqSizeFromWidthChange || Query == wliqChangesCanvasFont || Query == wliqTakesPartInTextStyle ||
+         TWLRectItemInfo::QueryFlag(Query);
 }
 
 int TWLTabItemInfo::GetMinWidth(const TWLScaleRecord& Scale, TWLCanvas* Canvas, TCustomWLData* Data) const {
@@ -172,7 +176,18 @@ void TWLMarkerItemInfo::Assign(const TCustomWLItemInfo& Source) {
 }
 
 bool TWLMarkerItemInfo::QueryFlag(TWLItemQuery Query) const {
+  if (Query == wliqTakesPartInTextStyle) return TextStyleNo >= 0;
   return Query == wliqSizeFromWidthChange || Query == wliqChangesCanvasFont || TWLRectItemInfo::QueryFlag(Query);
+}
+
+std::string TWLMarkerItemInfo::AsText(int, TCustomWLData* Data, bool Unicode) const {
+  const TWLStyle* sheet = Data ? Data->GetStyleSheet() : nullptr;
+  const TWLListLevel* level = sheet ? LevelOf(*this, *sheet) : nullptr;
+  // 8-bit marker text is in the code page of the marker font.
+  const int codePage = level ? CharsetToCodePage(level->Font.Charset) : 0;
+  if (level && level->ListType == wllstUnicodeBullet)
+    return Unicode ? Utf16ToBytes(level->FormatStringW) : UnicodeToCodePage(codePage, level->FormatStringW);
+  return Unicode ? Utf16ToBytes(CodePageToUnicode(codePage, MarkerText)) : MarkerText;
 }
 
 void TWLMarkerItemInfo::CollectUsedStyles(TWLUsedStyles& Used) const {
@@ -197,7 +212,7 @@ bool TWLMarkerItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
   int v[4] = {-1, 0, 1, 0};
   if (!WLParseTailInts(Tail, v, 4)) return false;
   ListIndex = v[0];
-  Level = v[1];
+  Level = ClampMarkerLevel(v[1]);
   StartFrom = v[2];
   Reset = v[3] != 0;
   return true;

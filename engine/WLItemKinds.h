@@ -272,9 +272,26 @@ public:
   int GetLinkedTextStyle() const override { return TextStyleNo; }
   void SetLinkedTextStyle(int Value) override { TextStyleNo = Value; }
   bool QueryFlag(TWLItemQuery Query) const override;
+  // The marker's own width on Canvas (device pixels); 0 without a level, a sheet or a canvas.
+  int GetMinWidth(const TWLScaleRecord& Scale, TWLCanvas* Canvas, TCustomWLData* Data) const override;
+  // Measures the marker and reports its piece of the line: from the marker's start to where the
+  // first line's text begins, with HShift the marker's start relative to MarkerIndent. Size 0
+  // without a level. Without a sheet or a canvas nothing is measured (SizeSet stays false).
+  void DocumentWidthChanged(int DocWidth, TWLItemMeasure& Measure, bool DeepFormat, const TWLScaleRecord& Scale,
+                            TCustomWLData* Data, TWLCanvas* Canvas, bool ExactMeasuring) override;
+  // (X, Y) is the top-left corner of the marker's piece; the marker stands at the piece's start
+  // edge, which is its right end in a right-to-left paragraph.
+  void Paint(TWLCanvas& Canvas, int X, int Y, int Baseline, TWLItemDrawState State, TWLStyle& StyleSheet,
+             TCustomWLData* Data) override;
+  // As Paint at device resolution; the reading order is the paragraph style's.
+  void Print(TWLCanvas& Canvas, int X, int Y, int Baseline, const TWLScaleRecord& Scale, TWLStyle& StyleSheet,
+             TCustomWLData* Data) override;
+  // MarkerText (FormatStringW for a Unicode bullet), as UTF-16LE bytes when Unicode.
+  std::string AsText(int LineWidth, TCustomWLData* Data, bool Unicode) const override;
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
-  // "ListIndex Level StartFrom Reset"
+  // "ListIndex Level StartFrom Reset"; a level read from a file is clamped to the levels a
+  // marker text can address.
   std::string HeaderTailText(TCustomWLData* Data) const override;
   bool ParseHeaderTail(std::string_view Tail, TCustomWLData* Data) override;
 };

@@ -2,6 +2,8 @@
 #include "engine/CWLData.h"
 #include "engine/WLItemImageList.h"
 #include "engine/WLItemKinds.h"
+#include "engine/WLListNumbering.h"
+#include "engine/WLMarkerDraw.h"
 #include "engine/WLStyle.h"
 #include "engine/WLStyleDraw.h"
 #include "platform/WLCanvas.h"
@@ -124,4 +126,61 @@ void TWLTabItemInfo::PaintInRect(TWLCanvas& Canvas, const TRect& Rect, int Basel
   Canvas.SetTextAlign(taLeft | taBaseline);
   Canvas.TextOut(Rect.Left, Baseline, fill);
   Canvas.SetTextAlign(savedAlign);
+}
+
+// ---------------------------------------------------------------- list markers
+
+namespace {
+// Draws the marker at the start edge of its piece. The piece runs from the marker to the first
+// line's text, so in a right-to-left paragraph the marker sits at the piece's right end.
+void DrawMarker(const TWLMarkerItemInfo& Marker, const TWLStyle& StyleSheet, TWLCanvas& Canvas, int X, int Y,
+                bool RightToLeft, TWLColorMode ColorMode, const TWLScaleRecord& Scale) {
+  const TWLListLevel* level = LevelOf(Marker, StyleSheet);
+  if (!level) return;
+  if (RightToLeft) {
+    const int w = MeasureMarker(Marker, StyleSheet, Canvas, Scale).Width;
+    const TWLMarkerPlacement place = PlaceMarker(*level, w, Scale);
+    X += place.TextLeft - place.MarkerLeft - w;
+  }
+  // (X, Y) is the marker's top-left corner, whatever alignment text drawn before left behind.
+  const unsigned align = Canvas.GetTextAlign();
+  if (align != (taLeft | taTop)) Canvas.SetTextAlign(taLeft | taTop);
+  PaintMarker(Marker, StyleSheet, Canvas, X, Y, ColorMode, Scale);
+  if (align != (taLeft | taTop)) Canvas.SetTextAlign(align);
+}
+}  // namespace
+
+int TWLMarkerItemInfo::GetMinWidth(const TWLScaleRecord& Scale, TWLCanvas* Canvas, TCustomWLData* Data) const {
+  const TWLStyle* sheet = Data ? Data->GetStyleSheet() : nullptr;
+  if (!sheet || !Canvas) return 0;
+  return MeasureMarker(*this, *sheet, *Canvas, Scale).Width;
+}
+
+void TWLMarkerItemInfo::DocumentWidthChanged(int DocWidth, TWLItemMeasure& Measure, bool DeepFormat,
+                                             const TWLScaleRecord& Scale, TCustomWLData* Data, TWLCanvas* Canvas,
+                                             bool ExactMeasuring) {
+  TWLRectItemInfo::DocumentWidthChanged(DocWidth, Measure, DeepFormat, Scale, Data, Canvas, ExactMeasuring);
+  const TWLStyle* sheet = Data ? Data->GetStyleSheet() : nullptr;
+  if (!sheet || !Canvas) return;
+  Measure = TWLItemMeasure();
+  Measure.SizeSet = true;
+  const TWLListLevel* level = LevelOf(*this, *sheet);
+  if (!level) return;
+  const TWLMarkerSize size = MeasureMarker(*this, *sheet, *Canvas, Scale);
+  const TWLMarkerPlacement place = PlaceMarker(*level, size.Width, Scale);
+  Measure.Width = place.TextLeft - place.MarkerLeft;
+  Measure.Height = size.Height;
+  Measure.Descent = size.Descent;
+  Measure.HShift = place.MarkerLeft - Scale.ScaleX(level->MarkerIndent);
+}
+
+void TWLMarkerItemInfo::Paint(TWLCanvas& Canvas, int X, int Y, int, TWLItemDrawState State, TWLStyle& StyleSheet,
+                              TCustomWLData*) {
+  DrawMarker(*this, StyleSheet, Canvas, X, Y, (State & wlidsRightToLeft) != 0, wlcmColor, TWLScaleRecord());
+}
+
+void TWLMarkerItemInfo::Print(TWLCanvas& Canvas, int X, int Y, int, const TWLScaleRecord& Scale,
+                              TWLStyle& StyleSheet, TCustomWLData*) {
+  const bool rtl = StyleSheet.ParaStyles[ParaNo].BiDiMode == wlbdRightToLeft;
+  DrawMarker(*this, StyleSheet, Canvas, X, Y, rtl, wlcmColor, Scale);
 }

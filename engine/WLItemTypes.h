@@ -97,6 +97,7 @@ enum TWLItemQuery : uint8_t {
   wliqChangesCanvasFont,      // the formatter selects the text style again after it
   wliqSplitsAcrossPages,      // printing makes pieces that may be split between pages
   wliqHasSubDocuments,        // owns nested documents (tables)
+  wliqTakesPartInTextStyle,   // its linked text style counts as the text style at the caret
 };
 
 // State of a non-text item being painted.

@@ -89,7 +89,9 @@ public:
   const TWLListLevel& operator[](int Index) const { return Items(Index); }
   TWLListLevel& Add() { return FItems.emplace_back(); }
   TWLListLevel& Add(const TWLListLevel& Level) { return FItems.emplace_back(Level); }
-  void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  void Delete(int Index) {
+    if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
+  }
   void Clear() { FItems.clear(); }
 
 private:

@@ -33,7 +33,7 @@ void ApplyMarkerFont(const TWLListLevel& Level, TWLCanvas& Canvas) {
   TWLFont font;
   font.PixelsPerInch = Canvas.PixelsPerInchY();
   font.Name = Level.Font.Name;
-  font.Height = -MulDiv(Level.Font.Size, font.PixelsPerInch, 72);
+  font.Height = SaturateToInt32(-int64_t(MulDiv(Level.Font.Size, font.PixelsPerInch, 72)));
   font.Width = 0;
   font.Style = static_cast<TFontStyles>(Level.Font.Style & 0x0F);
   font.Charset = Level.Font.Charset;
@@ -82,11 +82,12 @@ void GetMarkerParts(TWLMarkerAlignment Alignment, int W, int& LeftPart, int& Rig
 TWLMarkerPlacement PlaceMarker(const TWLListLevel& Level, int MarkerWidth, const TWLScaleRecord& Scale) {
   int leftPart = 0, rightPart = 0;
   GetMarkerParts(Level.MarkerAlignment, MarkerWidth, leftPart, rightPart);
-  const int markerIndent = Scale.ScaleX(Level.MarkerIndent);
+  // Indents come from files: sums saturate rather than wrap.
+  const int64_t markerIndent = Scale.ScaleX(Level.MarkerIndent);
   TWLMarkerPlacement p;
-  p.MarkerLeft = markerIndent - leftPart;
+  p.MarkerLeft = SaturateToInt32(markerIndent - leftPart);
   p.LineLeft = Scale.ScaleX(Level.LeftIndent);
-  p.TextLeft = std::max(p.LineLeft + Scale.ScaleX(Level.FirstIndent), markerIndent + rightPart);
+  p.TextLeft = SaturateToInt32(std::max(int64_t(p.LineLeft) + Scale.ScaleX(Level.FirstIndent), markerIndent + rightPart));
   return p;
 }
 
@@ -106,5 +107,5 @@ void PaintMarker(const TWLMarkerItemInfo& Marker, const TWLStyle& StyleSheet, TW
   }
   TSize size;
   if (const TWLGraphic* image = MarkerImage(Marker, *level, size, Scale))
-    Canvas.StretchDraw(Bounds(X, Y, size.cx, size.cy), *image);
+    Canvas.StretchDraw(Rect(X, Y, SaturateToInt32(int64_t(X) + size.cx), SaturateToInt32(int64_t(Y) + size.cy)), *image);
 }

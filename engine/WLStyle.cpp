@@ -111,7 +111,7 @@ TWLTabStop TWLStyle::NextTabStop(int ParaNo, int X, int LeftEdge, int RightEdge,
     const auto& tabs = para.Tabs.All();
     bool lastAtOrBeyond = !tabs.empty() && Scale.ScaleX(tabs.back().Position) >= edge;
     if (x >= edge || lastAtOrBeyond) {
-      int64_t w = Scale.ScaleX(DefTabWidth > 0 ? DefTabWidth : 1);
+      int64_t w = Scale.ScaleX(DefTabWidth);
       if (w < 1) w = 1;
       // Truncating division, as the position arithmetic everywhere else.
       pos = w * ((x + w) / w);

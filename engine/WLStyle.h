@@ -31,7 +31,8 @@ using TWLApplyStyleColorEvent =
 using TWLDrawStyleTextEvent =
     std::function<void(TWLStyle& Sender, const std::string& Text, TWLCanvas& Canvas, int StyleNo, int SpaceBefore,
                        int Left, int Top, int Width, int Height, TWLTextDrawState DrawState, bool& DoDefault)>;
-using TWLStyleHoverSensitiveEvent = std::function<void(TWLStyle& Sender, int StyleNo, bool& Sensitive)>;
+// A question, not a drawing hook: the sheet is passed read-only so item queries can raise it.
+using TWLStyleHoverSensitiveEvent = std::function<void(const TWLStyle& Sender, int StyleNo, bool& Sensitive)>;
 using TWLDrawTextBackEvent =
     std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int StyleNo, int Left, int Top, int Width, int Height,
                        TWLTextDrawState DrawState, bool& DoDefault)>;

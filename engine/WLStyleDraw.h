@@ -54,7 +54,7 @@ void DrawStyleText(TWLStyle& StyleSheet, const std::string& Text, TWLCanvas& Can
 
 // False only when the style shows no hover colour and its hover background equals its
 // background; OnStyleHoverSensitive may change the answer.
-bool StyleHoverSensitive(TWLStyle& StyleSheet, int StyleNo);
+bool StyleHoverSensitive(const TWLStyle& StyleSheet, int StyleNo);
 
 // ---------------------------------------------------------------- paragraphs and marks
 

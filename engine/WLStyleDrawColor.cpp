@@ -39,8 +39,8 @@ TColor ColorModeTextColor(TColor color, TWLColorMode mode) {
     case wlcmColor: return color;
     case wlcmPrinterColor: return PrinterColor(color);
     case wlcmGrayScale: return GrayColor(PrinterColor(color));
-    case wlcmBlackAndWhite:
-    case wlcmBlackOnWhite: return ColorToRGB(PrinterColor(color)) == clWhite ? clWhite : clBlack;
+    case wlcmBlackAndWhite: return ColorToRGB(PrinterColor(color)) == clWhite ? clWhite : clBlack;
+    case wlcmBlackOnWhite: return clBlack;
   }
   return color;
 }

@@ -21,8 +21,8 @@ TColor GrayColor(TColor color);
 
 // A fill or background colour in a colour mode (clNone always stays clNone).
 TColor ColorModeBackColor(TColor color, TWLColorMode mode);
-// A text colour in a colour mode: in the two monochrome modes white stays white and every other
-// colour prints black.
+// A text colour without a background in a colour mode: black and white keeps white and prints
+// every other colour black; black on white prints everything black.
 TColor ColorModeTextColor(TColor color, TWLColorMode mode);
 // A pen or line colour in a colour mode: black in the two monochrome modes.
 TColor ColorModeLineColor(TColor color, TWLColorMode mode);

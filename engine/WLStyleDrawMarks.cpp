@@ -11,6 +11,16 @@ namespace {
 int PenReachBefore(int w) { return w / 2; }
 int PenReachAfter(int w) { return w - 1 - w / 2; }
 
+// Lengths come from files: keep them where the sums below cannot overflow.
+constexpr int kMaxLineLength = 1 << 24;
+int ClampLength(int v, int lo) { return std::clamp(v, lo, kMaxLineLength); }
+
+// R grown by the given amounts (negative shrinks), saturating at the integer limits.
+TRect Grown(const TRect& R, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom) {
+  return TRect{SaturateToInt32(int64_t(R.Left) - Left), SaturateToInt32(int64_t(R.Top) - Top),
+               SaturateToInt32(int64_t(R.Right) + Right), SaturateToInt32(int64_t(R.Bottom) + Bottom)};
+}
+
 // The visible sides of R, clockwise from the top-left corner, continuing the pen from one side
 // to the next where they meet.
 void DrawSides(TWLCanvas& Canvas, const TRect& R, const TWLBooleanRect& Visible) {
@@ -43,13 +53,10 @@ void DrawBorder(const TWLBorder& Border, const TRect& Rect, TWLCanvas& Canvas, T
     case wlbThickOutside: lines = 2; break;
     case wlbTriple: lines = 3; break;
   }
-  TRect r = Rect;
-  r.Left -= Scale.ScaleX(Border.BorderOffsets.Left);
-  r.Top -= Scale.ScaleY(Border.BorderOffsets.Top);
-  r.Right += Scale.ScaleX(Border.BorderOffsets.Right);
-  r.Bottom += Scale.ScaleY(Border.BorderOffsets.Bottom);
-  const int width = std::max(1, Scale.ScaleX(Border.Width));
-  const int gap = std::max(0, Scale.ScaleX(Border.InternalWidth));
+  TRect r = Grown(Rect, Scale.ScaleX(Border.BorderOffsets.Left), Scale.ScaleY(Border.BorderOffsets.Top),
+                   Scale.ScaleX(Border.BorderOffsets.Right), Scale.ScaleY(Border.BorderOffsets.Bottom));
+  const int width = ClampLength(Scale.ScaleX(Border.Width), 1);
+  const int gap = ClampLength(Scale.ScaleX(Border.InternalWidth), 0);
   const TColor color = ColorModeLineColor(Border.Color, ColorMode);
 
   auto lineWidth = [&](int i) {
@@ -62,26 +69,23 @@ void DrawBorder(const TWLBorder& Border, const TRect& Rect, TWLCanvas& Canvas, T
     Canvas.SetPen(TWLPen{color, w, psSolid, pmCopy});
     DrawSides(Canvas, r, Border.VisibleBorders);
     if (i + 1 == lines) break;
-    // The next line keeps InternalWidth free pixels from this one on every side; for width-1
-    // borders this is the familiar 1 + InternalWidth, one more beside a doubled line's wider half.
+    // The next line keeps InternalWidth free pixels from this one on every side, as
+    // TotalBorderWidth counts them. For width-1 borders this is the familiar 1 + InternalWidth
+    // (one more beside a doubled line's wider half); wider pens grow by their reach as well, so
+    // that their lines never run into each other.
     const int next = lineWidth(i + 1);
     const int before = 1 + gap + PenReachBefore(w) + PenReachAfter(next);
     const int after = 1 + gap + PenReachAfter(w) + PenReachBefore(next);
-    r.Left -= before;
-    r.Top -= before;
-    r.Right += after;
-    r.Bottom += after;
+    r = Grown(r, before, before, after, after);
   }
 }
 
 void DrawBackgroundRect(const TWLBackgroundRect& Background, const TRect& Rect, TWLCanvas& Canvas,
                         TWLColorMode ColorMode, const TWLScaleRecord& Scale) {
   if (Background.Color == clNone || ColorMode == wlcmBlackAndWhite || ColorMode == wlcmBlackOnWhite) return;
-  TRect r = Rect;
-  r.Left -= Scale.ScaleX(Background.BorderOffsets.Left);
-  r.Top -= Scale.ScaleY(Background.BorderOffsets.Top);
-  r.Right += Scale.ScaleX(Background.BorderOffsets.Right) + 1;
-  r.Bottom += Scale.ScaleY(Background.BorderOffsets.Bottom) + 1;
+  const TRect r = Grown(Rect, Scale.ScaleX(Background.BorderOffsets.Left), Scale.ScaleY(Background.BorderOffsets.Top),
+                        int64_t(Scale.ScaleX(Background.BorderOffsets.Right)) + 1,
+                        int64_t(Scale.ScaleY(Background.BorderOffsets.Bottom)) + 1);
   Canvas.SetBrush(TWLBrush{ColorModeBackColor(Background.Color, ColorMode), bsSolid});
   Canvas.FillRect(r);
 }

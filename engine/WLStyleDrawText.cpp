@@ -19,6 +19,9 @@ bool SameFaceName(const std::string& a, const std::string& b) {
   return true;
 }
 
+// -MulDiv(Size, Ppi, 72), the character height in pixels (sizes come from files: no overflow).
+int PixelHeightFor(int Size, int Ppi) { return SaturateToInt32(-int64_t(MulDiv(Size, Ppi, 72))); }
+
 TWLBiDiMode EffectiveBiDiMode(const TFontInfo& Style, TWLBiDiMode Default) {
   return Style.BiDiMode != wlbdUnspecified ? Style.BiDiMode : Default;
 }
@@ -26,90 +29,137 @@ TWLBiDiMode EffectiveBiDiMode(const TFontInfo& Style, TWLBiDiMode Default) {
 // A run as the surface measures it: units (bytes, or UTF-16 code units), the advance of each
 // unit, and which units start a character.
 struct TRun {
-  bool Unicode = false;
-  std::u16string Wide;
-  const std::string* Bytes = nullptr;
   std::vector<int> Advance;
   std::vector<bool> CharStart;
-  int Units() const { return static_cast<int>(Advance.size()); }
   int Chars() const { return static_cast<int>(std::count(CharStart.begin(), CharStart.end(), true)); }
 };
 
-TRun MeasureRun(TWLCanvas& Canvas, const std::string& Text, bool Unicode) {
-  TRun run;
-  run.Unicode = Unicode;
-  run.Bytes = &Text;
-  std::vector<int> cum;
-  if (Unicode) {
-    run.Wide = BytesToUtf16(Text);
-    Canvas.FitTextExtentW(run.Wide, 0, &cum, nullptr);
-    run.CharStart.assign(run.Wide.size(), false);
-    const int n = static_cast<int>(run.Wide.size());
-    for (int i = 0; i < n;) {
-      run.CharStart[static_cast<size_t>(i)] = true;
-      int next = Canvas.CharNextW(run.Wide, i);
-      i = next > i ? next : i + 1;
-    }
-  } else {
-    Canvas.FitTextExtent(Text, kFontCodePage, 0, &cum, nullptr);
-    const int cp = Canvas.ResolveCodePage(kFontCodePage);
-    const bool dbcs = IsDoubleByteCodePage(cp);
-    run.CharStart.assign(Text.size(), false);
-    for (size_t i = 0; i < Text.size();) {
-      run.CharStart[i] = true;
-      i += (dbcs && i + 1 < Text.size() && IsLeadByte(cp, static_cast<unsigned char>(Text[i]))) ? 2 : 1;
-    }
+// Which units of an 8-bit run start a character in the code page.
+std::vector<bool> ByteCharStarts(const std::string& Text, int CodePage) {
+  std::vector<bool> starts(Text.size(), false);
+  const bool dbcs = IsDoubleByteCodePage(CodePage);
+  for (size_t i = 0; i < Text.size();) {
+    starts[i] = true;
+    i += (dbcs && i + 1 < Text.size() && IsLeadByte(CodePage, static_cast<unsigned char>(Text[i]))) ? 2 : 1;
   }
+  return starts;
+}
+
+std::vector<bool> CharStarts(TWLCanvas& Canvas, const std::string& Text, const std::u16string* Wide) {
+  if (!Wide) return ByteCharStarts(Text, Canvas.ResolveCodePage(kFontCodePage));
+  std::vector<bool> starts(Wide->size(), false);
+  const int n = static_cast<int>(Wide->size());
+  for (int i = 0; i < n;) {
+    starts[static_cast<size_t>(i)] = true;
+    int next = Canvas.CharNextW(*Wide, i);
+    i = next > i ? next : i + 1;
+  }
+  return starts;
+}
+
+// The advances of the run's units with the current font and character extra.
+TRun MeasureRun(TWLCanvas& Canvas, const std::string& Text, const std::u16string* Wide,
+                std::vector<bool> Starts = {}) {
+  TRun run;
+  run.CharStart = Starts.empty() ? CharStarts(Canvas, Text, Wide) : std::move(Starts);
+  std::vector<int> cum;
+  if (Wide)
+    Canvas.FitTextExtentW(*Wide, 0, &cum, nullptr);
+  else
+    Canvas.FitTextExtent(Text, kFontCodePage, 0, &cum, nullptr);
   cum.resize(run.CharStart.size(), cum.empty() ? 0 : cum.back());
   run.Advance.resize(cum.size());
   int prev = 0;
   for (size_t i = 0; i < cum.size(); ++i) {
-    run.Advance[i] = cum[i] - prev;
+    run.Advance[i] = SaturateToInt32(int64_t(cum[i]) - prev);
     prev = cum[i];
   }
   return run;
 }
 
-void OutputRun(TWLCanvas& Canvas, int X, int Y, const TRun& Run, std::span<const int> Dx) {
-  if (Run.Unicode)
-    Canvas.ExtTextOutW(X, Y, 0, nullptr, Run.Wide, Dx);
+void OutputRun(TWLCanvas& Canvas, int X, int Y, const std::string& Text, const std::u16string* Wide,
+               std::span<const int> Dx) {
+  if (Wide)
+    Canvas.ExtTextOutW(X, Y, 0, nullptr, *Wide, Dx);
   else
-    Canvas.ExtTextOut(X, Y, 0, nullptr, *Run.Bytes, Dx);
+    Canvas.ExtTextOut(X, Y, 0, nullptr, Text, Dx);
+}
+
+// The character each unit of the run stands for, 0 for units inside a character; for an 8-bit
+// run also its text unit for unit when the code page allows (for the surface's placement).
+struct TRunCodes {
+  std::vector<char16_t> Code;
+  std::u16string UnitText;
+  bool HaveUnitText = false;
+};
+
+TRunCodes RunCodes(TWLCanvas& Canvas, const std::string& Text, const std::u16string* Wide) {
+  TRunCodes out;
+  if (Wide) {
+    out.Code.assign(Wide->begin(), Wide->end());
+    out.UnitText = *Wide;
+    out.HaveUnitText = true;
+    return out;
+  }
+  const int cp = Canvas.ResolveCodePage(kFontCodePage);
+  const size_t n = Text.size();
+  out.Code.assign(n, 0);
+  if (!IsDoubleByteCodePage(cp)) {
+    out.UnitText = CodePageToUnicode(cp, Text);
+    out.HaveUnitText = out.UnitText.size() == n;
+  }
+  // Spaces are spaces in every code page (symbol fonts too); anything else is what the code page
+  // makes of it, so that a trail byte or a letter that shares the number 160 is never marked.
+  const std::vector<bool> starts = ByteCharStarts(Text, cp);
+  for (size_t i = 0; i < n; ++i) {
+    if (!starts[i]) continue;
+    const unsigned char b = static_cast<unsigned char>(Text[i]);
+    if (b == 0x20) {
+      out.Code[i] = 0x20;
+    } else if (out.HaveUnitText) {
+      out.Code[i] = out.UnitText[i];
+    } else if (i + 1 >= n || starts[i + 1]) {
+      const std::u16string one = CodePageToUnicode(cp, std::string_view(Text).substr(i, 1));
+      if (one.size() == 1) out.Code[i] = one[0];
+    }
+  }
+  return out;
 }
 
 // Marks spaces and non-breaking spaces at the positions the run's glyphs take.
-void DrawSpecialCharacters(TWLCanvas& Canvas, int X, int Y, const TRun& Run, const std::vector<int>* DrawnAdvances,
-                           bool RtlReading) {
-  const int n = Run.Units();
-  std::vector<int> left(static_cast<size_t>(n)), advance(static_cast<size_t>(n));
+void DrawSpecialCharacters(TWLCanvas& Canvas, int X, int Y, const std::string& Text, const std::u16string* Wide,
+                           const std::vector<int>* DrawnAdvances, bool RtlReading) {
+  const TRunCodes codes = RunCodes(Canvas, Text, Wide);
+  const size_t n = codes.Code.size();
+  if (std::none_of(codes.Code.begin(), codes.Code.end(), [](char16_t c) { return c == 0x20 || c == 0xA0; })) return;
+  std::vector<int> left(n), advance(n);
   TWLCharPlacement placement;
-  if (!DrawnAdvances && Run.Unicode && Canvas.GetCharacterPlacementW(Run.Wide, RtlReading, placement) &&
-      placement.Left.size() == static_cast<size_t>(n) && placement.Advance.size() == static_cast<size_t>(n)) {
+  if (!DrawnAdvances && codes.HaveUnitText && Canvas.GetCharacterPlacementW(codes.UnitText, RtlReading, placement) &&
+      placement.Left.size() == n && placement.Advance.size() == n) {
     left = placement.Left;
     advance = placement.Advance;
   } else {
-    const std::vector<int>& adv = DrawnAdvances ? *DrawnAdvances : Run.Advance;
-    int pos = 0;
-    for (int i = 0; i < n; ++i) {
-      left[static_cast<size_t>(i)] = pos;
-      advance[static_cast<size_t>(i)] = adv[static_cast<size_t>(i)];
-      pos += adv[static_cast<size_t>(i)];
+    const std::vector<int> measured = DrawnAdvances ? std::vector<int>() : MeasureRun(Canvas, Text, Wide).Advance;
+    const std::vector<int>& adv = DrawnAdvances ? *DrawnAdvances : measured;
+    int64_t pos = 0;
+    for (size_t i = 0; i < n && i < adv.size(); ++i) {
+      left[i] = SaturateToInt32(pos);
+      advance[i] = adv[i];
+      pos += adv[i];
     }
   }
   const TWLBrush savedBrush = Canvas.GetBrush();
   bool brushCleared = false;
-  for (int i = 0; i < n; ++i) {
-    unsigned code = Run.Unicode ? static_cast<unsigned>(Run.Wide[static_cast<size_t>(i)])
-                                : static_cast<unsigned char>((*Run.Bytes)[static_cast<size_t>(i)]);
-    if (code != 32 && code != 160) continue;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t code = codes.Code[i];
+    if (code != 0x20 && code != 0xA0) continue;
     if (!brushCleared) {
       Canvas.SetBrushStyle(bsClear);
       brushCleared = true;
     }
-    const std::u16string mark(1, code == 32 ? char16_t(0xB7) : char16_t(0xB0));
-    int w = Canvas.TextWidthW(mark);
-    Canvas.ExtTextOutW(X + left[static_cast<size_t>(i)] + (advance[static_cast<size_t>(i)] - w) / 2, Y, 0, nullptr,
-                       mark);
+    const std::u16string mark(1, code == 0x20 ? char16_t(0xB7) : char16_t(0xB0));
+    const int w = Canvas.TextWidthW(mark);
+    Canvas.ExtTextOutW(SaturateToInt32(int64_t(X) + left[i] + (int64_t(advance[i]) - w) / 2), Y, 0, nullptr, mark);
   }
   if (brushCleared) Canvas.SetBrush(savedBrush);
 }
@@ -130,7 +180,7 @@ void ApplyFontInfo(const TFontInfo& Style, TWLCanvas& Canvas, TWLBiDiMode DefBiD
   if (Style.CharScale == 100) {
     Canvas.SetFontStyle(fontStyle);
     if (Ppi > 0)
-      Canvas.SetFontHeight(-MulDiv(Style.Size, Ppi, 72));
+      Canvas.SetFontHeight(PixelHeightFor(Style.Size, Ppi));
     else
       Canvas.SetFontSize(Style.Size);
     if (!SameFaceName(Canvas.GetFont().Name, Style.FontName)) Canvas.SetFontName(Style.FontName);
@@ -139,7 +189,7 @@ void ApplyFontInfo(const TFontInfo& Style, TWLCanvas& Canvas, TWLBiDiMode DefBiD
     if (Canvas.GetFont().Width != 0) Canvas.SetFontWidth(0);
   } else {
     TWLLogFont lf;
-    lf.Height = -MulDiv(Style.Size, Ppi > 0 ? Ppi : Canvas.PixelsPerInchY(), 72);
+    lf.Height = PixelHeightFor(Style.Size, Ppi > 0 ? Ppi : Canvas.PixelsPerInchY());
     lf.Width = 0;
     lf.Weight = (fontStyle & fsBold) ? FW_BOLD : FW_NORMAL;
     lf.Italic = (fontStyle & fsItalic) != 0;
@@ -164,6 +214,8 @@ void ApplyFontInfo(const TFontInfo& Style, TWLCanvas& Canvas, TWLBiDiMode DefBiD
       break;
     case wlbdUnspecified:
       Canvas.SetCharExtra(Style.CharSpacing);
+      // A right-to-left style drawn before must not turn this one's text around.
+      if (Canvas.GetTextAlign() & taRtlReading) Canvas.SetTextAlign(Canvas.GetTextAlign() & ~taRtlReading);
       break;
   }
 }
@@ -235,7 +287,7 @@ void ApplyStyleColor(TWLStyle& StyleSheet, TWLCanvas& Canvas, int StyleNo, TWLTe
   ApplyFontInfoColor(StyleSheet.TextStyles.Items(StyleNo), StyleSheet, Canvas, DrawState, ColorMode, UseColorMode);
 }
 
-bool StyleHoverSensitive(TWLStyle& StyleSheet, int StyleNo) {
+bool StyleHoverSensitive(const TWLStyle& StyleSheet, int StyleNo) {
   const TFontInfo& s = StyleSheet.TextStyles.Items(StyleNo);
   bool sensitive = !(StyleSheet.GetHoverColor(s.HoverColor) == clNone && s.HoverBackColor == s.BackColor);
   if (StyleSheet.OnStyleHoverSensitive) StyleSheet.OnStyleHoverSensitive(StyleSheet, StyleNo, sensitive);
@@ -247,61 +299,69 @@ bool StyleHoverSensitive(TWLStyle& StyleSheet, int StyleNo) {
 void DrawFontInfoText(const TFontInfo& Style, const std::string& Text, TWLCanvas& Canvas, int SpaceBefore, int Left,
                       int Top, int Width, int Height, TWLTextDrawState DrawState, const TWLStyleTextOptions& Options) {
   const TWLBiDiMode bidi = EffectiveBiDiMode(Style, Options.BiDiMode);
-  const int x = Left + SpaceBefore;
-  TRun run = MeasureRun(Canvas, Text, Style.Unicode);
+  const int x = SaturateToInt32(int64_t(Left) + SpaceBefore);
+  std::u16string wide;
+  if (Style.Unicode) wide = BytesToUtf16(Text);
+  const std::u16string* w16 = Style.Unicode ? &wide : nullptr;
+  const bool empty = Style.Unicode ? wide.empty() : Text.empty();
   std::vector<int> dx;
   bool drawn = false;
 
   if (Options.Printing && bidi == wlbdUnspecified) {
     if (Canvas.GetBrush().Style != bsClear) {
-      Canvas.FillRect(Bounds(Left, Top, Width, Height));
+      Canvas.FillRect(Rect(Left, Top, SaturateToInt32(int64_t(Left) + Width), SaturateToInt32(int64_t(Top) + Height)));
       Canvas.SetBrushStyle(bsClear);
     }
     const int extra = Canvas.GetCharExtra();
-    if (run.Chars() > 1 && (Options.Justify || extra != 0)) {
+    std::vector<bool> starts;
+    if (Options.Justify || extra != 0) starts = CharStarts(Canvas, Text, w16);
+    if (std::count(starts.begin(), starts.end(), true) > 1) {
       // Advances straight from the font; the surface must not add its extra on top of them.
       if (extra != 0) Canvas.SetCharExtra(0);
-      TRun plain = MeasureRun(Canvas, Text, Style.Unicode);
-      dx = plain.Advance;
-      if (Options.Justify) {
-        int natural = 0;
-        for (int a : dx) natural += a;
-        int diff = (Width - SpaceBefore) - natural;
-        int chars = plain.Chars();
-        for (size_t i = 0; i < dx.size() && chars > 0; ++i) {
-          if (!plain.CharStart[i]) continue;
-          int add = diff / chars;
-          dx[i] += add;
-          diff -= add;
-          --chars;
+      TRun plain = MeasureRun(Canvas, Text, w16, std::move(starts));
+      {
+        dx = plain.Advance;
+        if (Options.Justify) {
+          int64_t natural = 0;
+          for (int a : dx) natural += a;
+          int64_t diff = int64_t(Width) - SpaceBefore - natural;
+          int64_t chars = plain.Chars();
+          for (size_t i = 0; i < dx.size() && chars > 0; ++i) {
+            if (!plain.CharStart[i]) continue;
+            const int64_t add = diff / chars;
+            dx[i] = SaturateToInt32(dx[i] + add);
+            diff -= add;
+            --chars;
+          }
+        } else {
+          for (size_t i = 0; i < dx.size(); ++i)
+            if (plain.CharStart[i]) dx[i] = SaturateToInt32(int64_t(dx[i]) + extra);
         }
-      } else {
-        for (size_t i = 0; i < dx.size(); ++i)
-          if (plain.CharStart[i]) dx[i] += extra;
+        OutputRun(Canvas, x, Top, Text, w16, dx);
+        drawn = true;
       }
-      OutputRun(Canvas, x, Top, plain, dx);
       if (extra != 0) Canvas.SetCharExtra(extra);
-      drawn = true;
     }
   }
-  if (!drawn) OutputRun(Canvas, x, Top, run, {});
+  if (!drawn) OutputRun(Canvas, x, Top, Text, w16, {});
 
-  if ((DrawState & wltsSpecialCharacters) && run.Units() > 0)
-    DrawSpecialCharacters(Canvas, x, Top, run, drawn ? &dx : nullptr, bidi == wlbdRightToLeft);
+  if ((DrawState & wltsSpecialCharacters) && !empty)
+    DrawSpecialCharacters(Canvas, x, Top, Text, w16, drawn ? &dx : nullptr, bidi == wlbdRightToLeft);
 
   const bool underlined = (Canvas.GetFont().Style & fsUnderline) != 0;
   const bool overlined = (Style.StyleEx & wlfsOverline) != 0;
-  if ((underlined && run.Units() > 0) || overlined) {
+  if ((underlined && !empty) || overlined) {
     TWLOutlineMetric om;
     const bool haveOutline = Canvas.GetOutlineMetrics(om);
     if (!haveOutline) om = Canvas.GetOutlineMetricsOrDefault();
     const int thickness = std::max(1, om.UnderscoreSize);
-    if (underlined && run.Units() > 0) {
-      const int baseline = Top + Canvas.GetTextMetricsOrDefault().Ascent;
-      const int y = baseline + om.UnderscorePosition;
-      FillLine(Canvas, Rect(Left, y, Left + Width + 1, y + thickness));
+    const int right = SaturateToInt32(int64_t(Left) + Width);
+    if (underlined && !empty) {
+      const int64_t y = int64_t(Top) + Canvas.GetTextMetricsOrDefault().Ascent + om.UnderscorePosition;
+      FillLine(Canvas, Rect(Left, SaturateToInt32(y), SaturateToInt32(int64_t(right) + 1), SaturateToInt32(y + thickness)));
     }
-    if (overlined) FillLine(Canvas, Rect(Left, Top, Left + Width, Top + (haveOutline ? thickness : 1)));
+    if (overlined)
+      FillLine(Canvas, Rect(Left, Top, right, SaturateToInt32(int64_t(Top) + (haveOutline ? thickness : 1))));
   }
 }
 

@@ -101,6 +101,7 @@ TCustomWLInfo& TCustomWLInfos::InvalidEntry() const {
 }
 
 void TCustomWLInfos::GetNames(std::vector<std::string>& Names) const {
+  Names.clear();
   for (const auto& e : FItems) Names.push_back(e->StyleName);
 }
 

@@ -94,7 +94,7 @@ public:
   // Created on first use; never part of the table.
   TCustomWLInfo& InvalidEntry() const;
 
-  // One StyleName per entry, in order.
+  // Replaces Names with one StyleName per entry, in order.
   void GetNames(std::vector<std::string>& Names) const;
   // Index of the first entry whose StyleName is exactly Name, or -1.
   int FindStyleByName(const std::string& Name) const;

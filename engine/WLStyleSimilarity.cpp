@@ -18,13 +18,12 @@ int64_t SaturatingAdd(int64_t A, int64_t B) {
 }
 
 int64_t ValueSimilarity(int64_t A, int64_t B, int64_t Weight) {
-  // Inputs are 32-bit style values; the products below stay far inside 64 bits for them.
-  // Larger inputs are clamped first so that the function is total.
-  constexpr int64_t kLimit = int64_t(1) << 33;
-  auto clamp = [](int64_t v) { return v > kLimit ? kLimit : (v < -kLimit ? -kLimit : v); };
-  A = clamp(A);
-  B = clamp(B);
-  Weight = clamp(Weight);
+  // Style values are 32-bit and weights small. Clamping first keeps every product below 2^59,
+  // so the function is total: |a - d| < 2^34 and |Weight| <= 2^24.
+  auto clamp = [](int64_t v, int64_t limit) { return v > limit ? limit : (v < -limit ? -limit : v); };
+  A = clamp(A, int64_t(1) << 32);
+  B = clamp(B, int64_t(1) << 32);
+  Weight = clamp(Weight, int64_t(1) << 24);
   if (A == 0) return (1 - Abs64(B)) * Weight;
   int64_t a = Abs64(A);
   // (1 - d/a) * W = (a - d) * W / a, rounded half to even.

@@ -19,7 +19,7 @@ class TWLFormatPass;
 enum TWLFindDrawItemMode : uint8_t {
   wlfdFirstBelow,     // the first draw item whose Top is not above Y (Count when none)
   wlfdLastIfBeyond,   // the same, or the last draw item when even it is above Y
-  wlfdPreviousLine,   // one line earlier, so that painting can begin a line early
+  wlfdPreviousLine,   // the draw item before the line above the found one (painting starts early)
 };
 
 class TCustomWLFormattedData : public TCustomWLData {

@@ -154,6 +154,7 @@ void TWLFormatPass::StartNewLine(int ItemNo, TWLLineKind Kind) {
   LineFirst = -1;
   HaveLine = true;
   LineIsFullLine = false;
+  LineFull = false;
   LineKind = Kind;
 }
 
@@ -268,8 +269,9 @@ void TWLFormatPass::LayOutRun(int ItemNo, const TWLItemTextForms& t, int Start, 
   const bool exact = (Flags & dfExactMeasuring) != 0;
   int pos = Start;
   int remaining = Count;
-  bool mustStart = StartsLine;
-  // A run that continues the line wraps when it needs a new one.
+  // A run that continues the line wraps when it needs a new one, and at once when the line
+  // already ended at a break.
+  bool mustStart = StartsLine || (LineFull && Count > 0);
   TWLLineKind kind = StartsLine ? Kind : wllkWrap;
   bool firstPiece = Start == 0;
   while (remaining > 0) {
@@ -338,6 +340,7 @@ void TWLFormatPass::LayOutRun(int ItemNo, const TWLItemTextForms& t, int Start, 
       --remaining;
     }
     if (lineFull) mustStart = true;
+    LineFull = lineFull;
   }
 }
 

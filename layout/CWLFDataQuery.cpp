@@ -42,6 +42,7 @@ int TCustomWLFormattedData::FindDrawItemAtY(int Y, TWLFindDrawItemMode Mode) con
     case wlfdFirstBelow: return found;
     case wlfdLastIfBeyond: return std::min(found, count - 1);
     case wlfdPreviousLine: {
+      // Back to the start of the line before the found one, then the draw item just before it.
       int lineStart = found;
       if (lineStart < count)
         while (lineStart > 0 && !DrawItemList[lineStart]->LineStart) --lineStart;

@@ -116,6 +116,7 @@ private:
   bool HaveLine = false;     // a line exists that FinishLine will finish
   int LineFirst = -1;        // first draw item of the current line (-1: none yet)
   bool LineIsFullLine = false;
+  bool LineFull = false;     // the line ended at a break; what follows goes to the next line
   TWLLineKind LineKind = wllkParagraph;
   int ItemTextCacheNo = -1;  // the item whose text forms FinishLine last prepared
   TWLItemTextForms ItemTextCache;

@@ -346,7 +346,12 @@ TWLPaintRange TPainter::Run() {
   C.SetBrushStyle(bsClear);
   if (N > 0) {
     int first = std::clamp(D.FindDrawItemAtY(Top, wlfdPreviousLine), 0, N - 1);
-    while (first > 0 && !StartsParagraphAt(D, first)) --first;
+    // Backgrounds begin at the start of first's paragraph; the walk back is only needed when
+    // that paragraph has a background or border to draw.
+    int paraFirst = first;
+    const TParaInfo& ps = Sheet.ParaStyles[D.GetItem(DI(D, first).ItemNo)->ParaNo];
+    if (ps.Border.Style != wlbNone || ps.Background.Color != clNone || Sheet.OnDrawParaBack)
+      while (paraFirst > 0 && !StartsParagraphAt(D, paraFirst)) --paraFirst;
     int last = N - 1;
     for (int j = first + 1; j < N; ++j)
       if (DI(D, j).LineStart && LineTopAt(j) >= Bottom) {
@@ -355,8 +360,11 @@ TWLPaintRange TPainter::Run() {
       }
     range.First = first;
     range.Last = last;
+    range.ParaFirst = paraFirst;
 
-    ParagraphBackgrounds(first, last);
+    // Backgrounds of paragraphs that begin above the painted lines are drawn too; their text is
+    // not (it lies outside the exposed area).
+    ParagraphBackgrounds(paraFirst, last);
     TextBacks(first, last);
     SoftPageBreaks(first, last);
     for (int k = first; k <= last; ++k) {

@@ -32,8 +32,9 @@ struct TWLPaintContext {
 
 // The painted range of the last call, for tests and the after-paint hook.
 struct TWLPaintRange {
-  int First = -1;  // first draw item painted (the paragraph start before the visible top)
-  int Last = -1;   // last draw item painted
+  int First = -1;      // first draw item painted: one line above the visible top
+  int Last = -1;       // last draw item painted: before the first line below the bottom
+  int ParaFirst = -1;  // where paragraph backgrounds begin: the paragraph start of First
 };
 
 // Paints the part of the document that lies in Rect (client coordinates) onto Canvas, whose

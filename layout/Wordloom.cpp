@@ -270,8 +270,9 @@ bool TCustomWordloom::FocusNextJump(bool Backward) {
   return true;
 }
 
-void TCustomWordloom::DoEnter(bool Backward) {
-  if (TabNavigation != wltnNone && FData->FocusedJumpId < 0) FocusNextJump(Backward);
+void TCustomWordloom::DoEnter(bool ByTab, bool Backward) {
+  // Only a focus that arrives by Tab goes on to a hyperlink: a click must not scroll away.
+  if (ByTab && TabNavigation != wltnNone && FData->FocusedJumpId < 0) FocusNextJump(Backward);
   if (FStyle && FStyle->SelColor != FStyle->InactiveSelColor && GetHost()) GetHost()->Invalidate();
 }
 

@@ -144,8 +144,8 @@ public:
   // (with ssDouble in its shift state).
   virtual void DblClick(const TWLMouseEvent& Event);
   virtual void MouseLeave();
-  // Focus arrives (Backward: by Shift+Tab) or leaves.
-  virtual void DoEnter(bool Backward);
+  // Focus arrives (ByTab: by Tab or Shift+Tab, Backward: by Shift+Tab) or leaves.
+  virtual void DoEnter(bool ByTab, bool Backward);
   virtual void DoExit();
   // The keys the control wants before the dialog navigation takes them.
   bool WantsKey(int Key, TShiftState Shift) const;

@@ -92,6 +92,12 @@ void TWLCanvas::Frame3D(TRect& rect, TColor topColor, TColor bottomColor, int wi
   --rect.Bottom;
   --rect.Right;
   for (; width > 0; --width) {
+    if (rect.Left > rect.Right || rect.Top > rect.Bottom) {
+      // Nothing left to draw into: a huge width shrinks the rest at once instead of looping.
+      rect = TRect{SaturateToInt32(int64_t(rect.Left) + width), SaturateToInt32(int64_t(rect.Top) + width),
+                   SaturateToInt32(int64_t(rect.Right) - width), SaturateToInt32(int64_t(rect.Bottom) - width)};
+      break;
+    }
     SetPen(TWLPen{topColor, 1, psSolid, pmCopy});
     const TPoint upper[] = {{rect.Left, rect.Bottom}, {rect.Left, rect.Top}, {rect.Right, rect.Top}};
     Polyline(upper);
@@ -232,7 +238,7 @@ void TWLCanvas::StretchDraw(const TRect& dest, const TWLGraphic& graphic) {
   SetPen(TWLPen{clGray, 1, psSolid, pmCopy});
   SetBrushStyle(bsClear);
   Rectangle(dest);
-  if (dest.Width() > 4 && dest.Height() > 4) {
+  if (int64_t(dest.Right) - dest.Left > 4 && int64_t(dest.Bottom) - dest.Top > 4) {
     MoveTo(dest.Left, dest.Top);
     LineTo(dest.Right, dest.Bottom);
     MoveTo(dest.Right - 1, dest.Top);

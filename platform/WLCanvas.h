@@ -155,6 +155,10 @@ public:
   virtual TSize GetSize() const { return Size_; }
   virtual bool IsPrinter() const { return false; }
   virtual bool IsBitmap() const { return false; }
+  // A printer's whole sheet and the offset of its printable area (where this surface's origin
+  // lies) on the sheet, in device pixels. Other surfaces: their size and no offset.
+  virtual TSize GetPhysicalPageSize() const { return GetSize(); }
+  virtual TPoint GetPhysicalOffset() const { return TPoint{}; }
 
   // ---- Font (stays current until the next selection) ----
   const TWLFont& GetFont() const { return Font_; }

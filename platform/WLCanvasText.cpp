@@ -168,13 +168,14 @@ TWLOutlineMetric TWLCanvas::GetOutlineMetricsOrDefault() {
 }
 
 TPoint TWLCanvas::AlignTextOrigin(int x, int y, int width, const TWLTextMetric& tm) const {
+  int64_t left = x, top = y;
   const unsigned h = TextAlign_ & taHorizontalMask;
-  if (h == taCenter) x -= width / 2;
-  else if (h == taRight) x -= width;
+  if (h == taCenter) left -= width / 2;
+  else if (h == taRight) left -= width;
   const unsigned v = TextAlign_ & taVerticalMask;
-  if (v == taBaseline) y -= tm.Ascent;
-  else if (v == taBottom) y -= tm.Height;
-  return TPoint{x, y};
+  if (v == taBaseline) top -= tm.Ascent;
+  else if (v == taBottom) top -= tm.Height;
+  return TPoint{SaturateToInt32(left), SaturateToInt32(top)};
 }
 
 // ---- DrawText ----
@@ -192,7 +193,7 @@ int TWLCanvas::DrawTextW(std::u16string_view text, TRect& rect, unsigned format)
     }
     const int n = static_cast<int>(para.size());
     auto widthOf = [&](int b, int e) { return e <= b ? 0 : TextExtentW(para.substr(b, e - b)).cx; };
-    const int maxWidth = rect.Width();
+    const int maxWidth = SaturateToInt32(int64_t(rect.Right) - rect.Left);
     if (n == 0) lines.push_back(TLine{u"", 0});
     int s = 0;
     while (s < n) {
@@ -230,18 +231,19 @@ int TWLCanvas::DrawTextW(std::u16string_view text, TRect& rect, unsigned format)
     }
   }
 
-  const int total = lineHeight * static_cast<int>(lines.size());
+  // Rectangles and fonts can be anything: positions are worked out wide and saturated.
+  const int total = SaturateToInt32(int64_t(lineHeight) * static_cast<int64_t>(lines.size()));
   if (format & dtCalcRect) {
     int widest = 0;
     for (const TLine& l : lines) widest = std::max(widest, l.Width);
-    rect.Right = rect.Left + widest;
-    rect.Bottom = rect.Top + total;
+    rect.Right = SaturateToInt32(int64_t(rect.Left) + widest);
+    rect.Bottom = SaturateToInt32(int64_t(rect.Top) + total);
     return total;
   }
-  int y = rect.Top;
+  int64_t y = rect.Top;
   if (format & dtSingleLine) {
-    if (format & dtVCenter) y = rect.Top + (rect.Height() - lineHeight) / 2;
-    else if (format & dtBottom) y = rect.Bottom - lineHeight;
+    if (format & dtVCenter) y = rect.Top + (int64_t(rect.Bottom) - rect.Top - lineHeight) / 2;
+    else if (format & dtBottom) y = int64_t(rect.Bottom) - lineHeight;
   }
   const bool clip = !(format & dtNoClip);
   if (clip) {
@@ -251,10 +253,10 @@ int TWLCanvas::DrawTextW(std::u16string_view text, TRect& rect, unsigned format)
   const unsigned savedAlign = TextAlign_;
   SetTextAlign((savedAlign & taRtlReading) | taLeft | taTop);
   for (const TLine& l : lines) {
-    int x = rect.Left;
-    if (format & dtRight) x = rect.Right - l.Width;
-    else if (format & dtCenter) x = rect.Left + (rect.Width() - l.Width) / 2;
-    if (!l.Text.empty()) ExtTextOutW(x, y, 0, nullptr, l.Text);
+    int64_t x = rect.Left;
+    if (format & dtRight) x = int64_t(rect.Right) - l.Width;
+    else if (format & dtCenter) x = rect.Left + (int64_t(rect.Right) - rect.Left - l.Width) / 2;
+    if (!l.Text.empty()) ExtTextOutW(SaturateToInt32(x), SaturateToInt32(y), 0, nullptr, l.Text);
     y += lineHeight;
   }
   SetTextAlign(savedAlign);

@@ -267,7 +267,7 @@ private:
         if (!separator_.empty() && separator_.back() == '\t') separator_.pop_back();
         separator_ += '\n';
       } else if (k == wlf_tbl_TableEnd && separator_.empty()) {
-        separator_ = "\n";
+        separator_.push_back('\n');
       }
     };
   }

@@ -460,7 +460,9 @@ void TWLRTFReader::Dispatch(const TWLRTFsymbol& sym, int param, bool hasParam) {
     case rtf_kwd_Property: {
       int p = (sym.UseDefault || !hasParam) ? sym.Default : param;
       if (sym.Class == rtf_kwc_Char && St().Dest == TWLRTFDest::Normal) DeliverText(TDeliver::Format);
-      if (sym.Class != rtf_kwc_Other) St().FormatStamp = ++stampCounter_;
+      // Any property change ends the run at the group's end, so that a run is always delivered
+      // with the records it was read under.
+      St().FormatStamp = ++stampCounter_;
       ApplyProperty(sym.Index, p, hasParam);
       break;
     }

@@ -185,6 +185,13 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
     default: break;
   }
   if (ApplyTableProperty(id, p)) return;
+  if (id == rtfp_ObjKind || id == rtfp_ObjWidth || id == rtfp_ObjHeight) {
+    if (!object_) return;
+    if (id == rtfp_ObjKind) object_->Kind = p;
+    else if (id == rtfp_ObjWidth) object_->Width = p;
+    else object_->Height = p;
+    return;
+  }
 
   TWLRTFCharProperties& cp = s.Char;
   TWLRTFParaProperties& pp = s.Para;

@@ -6,6 +6,7 @@
 #include "engine/CWLData.h"
 #include "engine/WLItemImageList.h"
 #include "engine/WLItemKinds.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLStyle.h"
 #include "platform/WLGraphicClasses.h"
 #include "platform/fixed/WLFixedCanvas.h"
@@ -116,6 +117,127 @@ TEST_F(ItemPaint, TabsMeasureWithTheirStyleAndDrawTheLeader) {
   TWLItemMeasure none;
   tab.DocumentWidthChanged(500, none, false, TWLScaleRecord(), nullptr, nullptr, false);
   EXPECT_FALSE(none.SizeSet);
+}
+
+// The T96 surface draws the 8-point marker font 11 pixels high (descent 2), 5 pixels a
+// character; "12." is 15 pixels wide.
+class MarkerItem : public ItemPaint {
+protected:
+  MarkerItem() : Doc(&Sheet), Marker(0, 0, 1, false) {
+    TWLListLevel& level = Sheet.ListStyles.Add().Levels.Add();
+    level.ListType = wllstDecimal;
+    level.FormatString = "%s.";
+    level.MarkerIndent = 10;
+    level.LeftIndent = 40;
+    level.FirstIndent = 0;
+    Marker.Counter = 12;
+    TWLMarkerItemInfo* one[] = {&Marker};
+    ComposeMarkerText(Sheet, one, 0);
+  }
+  TWLListLevel& Level() { return Sheet.ListStyles[0].Levels[0]; }
+  TWLItemMeasure Measure(const TWLScaleRecord& scale, TWLCanvas& canvas) {
+    TWLItemMeasure m;
+    Marker.DocumentWidthChanged(500, m, false, scale, &Doc, &canvas, false);
+    return m;
+  }
+  SheetDocument Doc;
+  TWLMarkerItemInfo Marker;
+};
+
+TEST_F(MarkerItem, MeasuresItsPieceOfTheLine) {
+  ASSERT_EQ(Marker.MarkerText, "12.");
+  EXPECT_TRUE(Marker.QueryFlag(wliqSizeFromWidthChange));
+  EXPECT_TRUE(Marker.QueryFlag(wliqChangesCanvasFont));
+  // The piece reaches from the marker's start to the first line's text; HShift is where the
+  // marker starts relative to MarkerIndent.
+  struct Case {
+    TWLMarkerAlignment Align;
+    int LeftIndent, Width, HShift;
+  } cases[] = {
+      {wlmaLeft, 40, 30, 0},
+      {wlmaRight, 40, 45, -15},
+      {wlmaCenter, 40, 38, -8},
+      {wlmaLeft, 12, 15, 0},  // the text never starts inside the marker
+  };
+  for (const Case& c : cases) {
+    Level().MarkerAlignment = c.Align;
+    Level().LeftIndent = c.LeftIndent;
+    TWLItemMeasure m = Measure(TWLScaleRecord(), Rec);
+    EXPECT_TRUE(m.SizeSet) << c.Align;
+    EXPECT_EQ(m.Width, c.Width) << c.Align;
+    EXPECT_EQ(m.HShift, c.HShift) << c.Align;
+    EXPECT_EQ(m.Height, 11);
+    EXPECT_EQ(m.Descent, 2);
+  }
+  EXPECT_EQ(Marker.GetMinWidth(TWLScaleRecord(), &Rec, &Doc), 15);
+
+  // On a 192-ppi device the font and the indents are both doubled.
+  Level().MarkerAlignment = wlmaLeft;
+  Level().LeftIndent = 40;
+  TWLScaleRecord printer;
+  printer.TargetPPIX = printer.TargetPPIY = 192;
+  TWLFixedCanvas device(192, 192, {}, true);
+  TWLItemMeasure m = Measure(printer, device);
+  EXPECT_EQ(m.Width, 60);
+  EXPECT_EQ(m.Height, 21);
+  EXPECT_EQ(Marker.GetMinWidth(printer, &device, &Doc), 30);
+
+  // No level: size 0. Nothing to measure with: the size is left to the caller.
+  Marker.Level = -1;
+  m = Measure(TWLScaleRecord(), Rec);
+  EXPECT_TRUE(m.SizeSet);
+  EXPECT_EQ(m.Width + m.Height + m.Descent + m.HShift, 0);
+  EXPECT_EQ(Marker.GetMinWidth(TWLScaleRecord(), &Rec, &Doc), 0);
+  Marker.Level = 0;
+  Marker.DocumentWidthChanged(500, m, false, TWLScaleRecord(), nullptr, &Rec, false);
+  EXPECT_FALSE(m.SizeSet);
+  EXPECT_EQ(Marker.GetMinWidth(TWLScaleRecord(), nullptr, &Doc), 0);
+}
+
+TEST_F(MarkerItem, PaintsAtTheStartEdgeOfItsPiece) {
+  Rec.SetTextAlign(taLeft | taBaseline);  // left behind by earlier text
+  Rec.Clear();
+  Marker.Paint(Rec, 4, 6, 17, 0, Sheet, &Doc);
+  EXPECT_EQ(Take(), (Lines{"text-align 0", "font \"Arial\" -11 0 0 1 0xFF000008 96", "font.color 0xFF000008",
+                           "brush.style bsClear",
+                           "text-out 4 6 0 \"12.\"", "text-align 24"}))
+      << Rec.Text();
+  Rec.SetTextAlign(taLeft | taTop);
+  Rec.Clear();
+  // Right to left: at the right end of the 30-pixel piece.
+  Marker.Paint(Rec, 4, 6, 17, wlidsRightToLeft, Sheet, &Doc);
+  EXPECT_TRUE(Has(Take(), "text-out 19 6 0 \"12.\""));
+  Sheet.ParaStyles[0].BiDiMode = wlbdRightToLeft;
+  Marker.Print(Rec, 4, 6, 17, TWLScaleRecord(), Sheet, &Doc);
+  EXPECT_TRUE(Has(Take(), "text-out 19 6 0 \"12.\""));
+  Sheet.ParaStyles[0].BiDiMode = wlbdUnspecified;
+
+  // Printing scales pictures to the device.
+  Level().ListType = wllstPicture;
+  Level().Picture = MakeBitmap(9, 7);
+  TWLScaleRecord printer;
+  printer.TargetPPIX = printer.TargetPPIY = 192;
+  Marker.Print(Rec, 10, 20, 0, printer, Sheet, &Doc);
+  EXPECT_EQ(Take(), (Lines{"stretch-draw 10 20 28 34 TBitmap 9x7"}));
+  Marker.Level = -1;
+  Marker.Paint(Rec, 4, 6, 17, 0, Sheet, &Doc);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(MarkerItem, AsTextGivesTheMarkerText) {
+  EXPECT_EQ(Marker.AsText(80, &Doc, false), "12.");
+  EXPECT_EQ(Marker.AsText(80, &Doc, true), std::string("1\0" "2\0" ".\0", 6));
+  Level().ListType = wllstBullet;
+  Level().FormatString = "\xB7";
+  TWLMarkerItemInfo* one[] = {&Marker};
+  ComposeMarkerText(Sheet, one, 0);
+  EXPECT_EQ(Marker.AsText(80, &Doc, true), std::string("\xB7\0", 2));
+  // A Unicode bullet shows FormatStringW, so that is its text.
+  Level().ListType = wllstUnicodeBullet;
+  Level().FormatStringW = u"\u2022";
+  EXPECT_EQ(Marker.AsText(80, &Doc, true), "\x22\x20");
+  EXPECT_EQ(Marker.AsText(80, &Doc, false), "\x95");  // code page 1252
+  EXPECT_EQ(TWLMarkerItemInfo().AsText(80, nullptr, false), "");
 }
 
 }  // namespace

@@ -158,6 +158,13 @@ TEST(ItemRecords, HeaderTails) {
   EXPECT_TRUE(marker.ParseHeaderTail("2 1 5 1", nullptr));
   EXPECT_EQ(marker.HeaderTailText(nullptr), "2 1 5 1");
   EXPECT_TRUE(marker.Reset);
+  // Levels from files are held to the levels a marker text can address.
+  struct { const char* Tail; int Level; } levels[] = {{"0 255 1 0", 255}, {"0 256 1 0", 255},
+                                                      {"0 2147483647 1 0", 255}, {"0 -7 1 0", -1}};
+  for (const auto& c : levels) {
+    EXPECT_TRUE(marker.ParseHeaderTail(c.Tail, nullptr)) << c.Tail;
+    EXPECT_EQ(marker.Level, c.Level) << c.Tail;
+  }
 
   TWLGraphicItemInfo picture;
   EXPECT_TRUE(picture.ParseHeaderTail("1", nullptr));

@@ -102,6 +102,10 @@ TEST(ItemStyles, DefaultStyleResolvesThroughTheParagraph) {
   EXPECT_FALSE(item.QueryFlagEx(wliqChangesOnHover, sheet));  // no hover colour anywhere
   sheet.HoverColor = clRed;
   EXPECT_TRUE(item.QueryFlagEx(wliqChangesOnHover, sheet));
+  // The sheet's hook has the last word, as it has for the viewer.
+  sheet.OnStyleHoverSensitive = [](const TWLStyle&, int StyleNo, bool& Sensitive) { Sensitive = StyleNo != 4; };
+  EXPECT_FALSE(item.QueryFlagEx(wliqChangesOnHover, sheet));
+  EXPECT_TRUE(item.QueryFlagEx(wliqHypertext, sheet));
 }
 
 TEST(ItemSizes, RectItemsAddTwiceTheSpacing) {

@@ -31,7 +31,7 @@ TEST(StyleDrawColor, ModeTables) {
       {clRed, wlcmGrayScale, 0x4C4C4C, 0x4C4C4C, 0x4C4C4C},
       {clYellow, wlcmBlackAndWhite, clWhite, clBlack, clBlack},
       {clWhite, wlcmBlackAndWhite, clWhite, clWhite, clBlack},
-      {clWindow, wlcmBlackOnWhite, clWhite, clWhite, clBlack},
+      {clWindow, wlcmBlackOnWhite, clWhite, clBlack, clBlack},  // white text would vanish on the paper
       {clNone, wlcmBlackAndWhite, clNone, clNone, clBlack},
       {clNone, wlcmGrayScale, clNone, clNone, clNone},
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,17 @@ TEST_F(StyleDraw, ScaledWidthDoesNotLeakIntoTheNextStyle) {
   ApplyStyle(Sheet, Rec, 0, wlbdUnspecified, false);
   EXPECT_EQ(Rec.GetFont().Width, 0);
   EXPECT_EQ(Take(), (Lines{"font.style 0", "font.size 10", "font.width 0", "char-extra 0"}));
+}
+
+TEST_F(StyleDraw, ReadingOrderDoesNotLeakIntoTheNextStyle) {
+  Style(1).BiDiMode = wlbdRightToLeft;
+  Rec.SetTextAlign(taBaseline);
+  ApplyStyle(Sheet, Rec, 1, wlbdUnspecified, false);
+  EXPECT_EQ(Rec.GetTextAlign(), taLeft | taTop | taRtlReading);
+  Rec.SetTextAlign(taBaseline | taRtlReading);
+  Take();
+  ApplyStyle(Sheet, Rec, 0, wlbdUnspecified, false);
+  EXPECT_EQ(Take(), (Lines{"font.style 0", "font.size 10", "char-extra 0", "text-align 24"}));
 }
 
 TEST_F(StyleDraw, AverageWidthFallsBackToTheWidthOfX) {
@@ -190,7 +202,7 @@ TEST_F(StyleDraw, HoverSensitivity) {
   Style(0).HoverBackColor = clNone;
   Sheet.HoverColor = clRed;
   EXPECT_TRUE(StyleHoverSensitive(Sheet, 0));
-  Sheet.OnStyleHoverSensitive = [](TWLStyle&, int StyleNo, bool& Sensitive) { Sensitive = StyleNo == 5; };
+  Sheet.OnStyleHoverSensitive = [](const TWLStyle&, int StyleNo, bool& Sensitive) { Sensitive = StyleNo == 5; };
   EXPECT_FALSE(StyleHoverSensitive(Sheet, 0));
   EXPECT_TRUE(StyleHoverSensitive(Sheet, 5));
 }
@@ -267,6 +279,63 @@ TEST_F(StyleDraw, SpecialCharacterMarks) {
   Style(1).Unicode = true;
   DrawStyleText(Sheet, Utf16ToBytes(u" x"), rec, 1, 2, 10, 0, 24, 13, wltsSpecialCharacters);
   EXPECT_EQ(rec.Lines()[2], "text-out 12 0 0 \"\u00B7\"");
+}
+
+TEST_F(StyleDraw, SpecialCharacterMarksFollowTheCodePage) {
+  struct Case {
+    const char* Name;
+    uint8_t Charset;
+    std::string Text;
+    Lines Marks;
+  } cases[] = {
+      // Shift-JIS: U+3042 is 0x82 0xA0; its trail byte is no non-breaking space.
+      {"a trail byte of 160", 128, "\x82\xA0 ", {"text-out 6 0 0 \"\u00B7\""}},
+      // Code page 437: 160 is a letter, 255 the non-breaking space.
+      {"an OEM letter numbered 160", 255, "\xA0\xFF", {"text-out 6 0 0 \"\u00B0\""}},
+      {"a symbol font's space", 2, "a b", {"text-out 6 0 0 \"\u00B7\""}},
+  };
+  for (const Case& c : cases) {
+    TWLStyle sheet;
+    sheet.TextStyles[0].Charset = c.Charset;
+    TWLFixedCanvas fixed;
+    fixed.SetFontCharset(c.Charset);
+    fixed.SetBrushStyle(bsClear);
+    TWLRecordingCanvas rec(fixed);
+    DrawStyleText(sheet, c.Text, rec, 0, 0, 0, 0, 24, 13, wltsSpecialCharacters);
+    Lines marks;
+    for (const std::string& l : rec.Lines())
+      if (l.find("\u00B7") != std::string::npos || l.find("\u00B0") != std::string::npos) marks.push_back(l);
+    EXPECT_EQ(marks, c.Marks) << c.Name;
+  }
+}
+
+TEST_F(StyleDraw, ValuesFromFilesNeverOverflow) {
+  // Sizes, spacing, widths, offsets and indents at the integer limits (run under the sanitizers).
+  Style(0).Size = INT32_MIN;
+  Style(0).CharSpacing = INT32_MAX;
+  Style(1).Size = INT32_MAX;
+  Style(1).CharScale = INT32_MAX;
+  for (int style : {0, 1}) {
+    ApplyStyle(Sheet, Rec, style, wlbdUnspecified, false);
+    Sheet.TextStyles.PixelsPerInch = 120;
+    ApplyStyle(Sheet, Rec, style, wlbdUnspecified, true);
+    DrawStyleText(Sheet, "ab cd", Rec, style, INT32_MAX, INT32_MAX - 3, INT32_MAX, INT32_MAX, INT32_MAX,
+                  wltsSpecialCharacters, {wlbdUnspecified, true, true});
+    DrawStyleText(Sheet, "ab cd", Rec, style, 0, INT32_MIN, 0, INT32_MIN, 13, 0, {wlbdUnspecified, true, false});
+  }
+  TWLBorder b;
+  b.Color = clBlack;
+  b.Width = b.InternalWidth = INT32_MAX;
+  b.BorderOffsets = TWLRect{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+  for (TWLBorderStyle style : {wlbSingle, wlbDouble, wlbTriple, wlbThickInside, wlbThickOutside}) {
+    b.Style = style;
+    DrawBorder(b, Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Rec, wlcmColor);
+  }
+  Sheet.ParaStyles[0].Background.Color = clRed;
+  Sheet.ParaStyles[0].Background.BorderOffsets = b.BorderOffsets;
+  Rec.Clear();
+  DrawParaBack(Sheet, Rec, 0, Rect(0, 0, INT32_MAX, INT32_MAX), wlcmColor);
+  EXPECT_EQ(Take()[1], "fill-rect -2147483647 -2147483647 2147483647 2147483647");
 }
 
 TEST_F(StyleDraw, UnderlineAndOverline) {

@@ -19,6 +19,10 @@ TEST(StyleSimilarity, ValueSimilarityRoundsHalfToEven) {
 TEST(StyleSimilarity, FileValuesDoNotOverflow) {
   EXPECT_EQ(ValueSimilarity(1, INT32_MAX, 10000), (1 - int64_t(INT32_MAX - 1)) * 10000);
   EXPECT_EQ(ValueSimilarity(0, INT32_MIN, 10000), (1 - (int64_t(1) << 31)) * 10000);
+  // Out-of-range arguments are held inside the exact range rather than overflowing.
+  EXPECT_LT(ValueSimilarity(INT64_MAX, INT64_MIN, INT64_MAX), 0);
+  EXPECT_LT(ValueSimilarity(0, INT64_MIN, INT64_MAX), 0);
+  EXPECT_GT(ValueSimilarity(INT64_MIN, INT64_MIN, INT64_MAX), 0);
   TFontInfo a, b;
   a.Size = INT32_MIN;
   b.Size = INT32_MAX;

@@ -16,6 +16,9 @@ TEST(StyleTabStop, DefaultStops) {
   }
   sheet.DefTabWidth = 0;  // treated as 1
   EXPECT_EQ(sheet.NextTabStop(0, 5, 0, 500, wlbdUnspecified).Position, 6);
+  TWLScaleRecord printer;  // the scaled width is held at 1, not 1 scaled
+  printer.TargetPPIX = printer.TargetPPIY = 192;
+  EXPECT_EQ(sheet.NextTabStop(0, 6, 0, 500, wlbdUnspecified, printer).Position, 7);
 }
 
 TEST(StyleTabStop, HangingIndentStopsAtTheLeftIndent) {

@@ -295,3 +295,103 @@ TEST(WLFReader, BlocksAndCheckpoints) {
   ASSERT_TRUE(Read(p, {"-8 1 3", "-9 2 0 0 0 0 5", "a\1\2b", "x\"00\""}));
   EXPECT_EQ(p.DocProperties, (std::vector<std::string>{"a\r\nb", std::string(1, '\0')}));
 }
+
+namespace {
+// A registered kind with a body of its own: the line "1", then a data line (as tables write).
+class TBodyItem : public TWLFullLineItemInfo, public TWLFRecordBody {
+public:
+  explicit TBodyItem(TCustomWLData* = nullptr) { StyleNo = -70; }
+  std::string Payload;
+  bool SawMarker = false;
+  std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* d) const override {
+    return std::make_unique<TBodyItem>(d);
+  }
+  bool WriteWLFBody(TCustomWLData*, bool, TWLFBodyLines& lines) const override {
+    lines.Text("1");
+    lines.Data(Payload);
+    return true;
+  }
+  bool WLFNextLineIsData() const override { return SawMarker; }
+  bool ReadWLFBodyLine(TCustomWLData*, std::string_view line, bool isData, bool& handled) override {
+    handled = isData || line == "1";
+    if (isData) Payload.assign(line);
+    else if (line == "1") SawMarker = true;
+    return true;
+  }
+};
+}  // namespace
+
+TEST(WLFReader, KindsWithTheirOwnBody) {
+  if (!IsItemTypeRegistered(-70)) RegisterItemType<TBodyItem>(-70);
+  for (bool binary : {false, true}) {
+    TWLStandaloneData d;
+    d.WLFOptions = binary ? d.WLFOptions | wlfoSaveBinary : d.WLFOptions & ~wlfoSaveBinary;
+    auto item = std::make_unique<TBodyItem>();
+    item->Payload = std::string("\0\r\nbody", 7);
+    item->Hint = "h";
+    d.AddItem("table", std::move(item));
+    std::string out;
+    ASSERT_TRUE(d.WriteWLF(out, 0, nullptr, nullptr, nullptr));
+    TWLStandaloneData e;
+    e.WLFOptions = d.WLFOptions;
+    int index = 0;
+    ASSERT_TRUE(e.ReadWLF(out, index, nullptr, nullptr, true));
+    ASSERT_EQ(e.ItemCount(), 1);
+    auto* back = dynamic_cast<TBodyItem*>(e.GetItem(0));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Payload, std::string("\0\r\nbody", 7));
+    EXPECT_EQ(back->Hint, "h");
+    EXPECT_EQ(e.GetItemTextRaw(0), "table");
+  }
+  UnregisterItemType(-70);
+}
+
+TEST(WLFReader, TagSyntaxByVersionAndTagKind) {
+  // Version 1.2 has ItemFlags but no quoted tags.
+  TWLStandaloneData d;
+  ASSERT_TRUE(Read(d, {"-8 1 2", "0 1 0 2 0 \"word\"", "x"}));
+  EXPECT_EQ(d.GetItemTag(0), "\"word\"");
+  EXPECT_TRUE(d.GetItem(0)->GetPageBreakBefore());
+  // Integer tags are written and read as integers.
+  TWLStandaloneData n;
+  n.Options &= ~wloTagsArePChars;
+  n.WLFOptions &= ~wlfoSaveBinary;
+  n.AppendText("a", 0, 0, "42");
+  n.AppendCheckpoint("c", false, "7");
+  n.AppendText("b", 0, 0);
+  std::string out = Write(n);
+  EXPECT_NE(out.find("0 1 0 0 0 42\r\n"), std::string::npos);
+  TWLStandaloneData m;
+  m.Options = n.Options;
+  int index = 0;
+  ASSERT_TRUE(m.ReadWLF(out, index, nullptr, nullptr, true));
+  EXPECT_EQ(m.GetItemTag(0), "42");
+  EXPECT_EQ(m.GetItemCheckpoint(1)->Tag, "7");
+  EXPECT_FALSE(Read(m, {"-8 1 3", "0 1 0 0 0 \"quoted\"", "x"}));
+}
+
+TEST(WLFReader, NumberingStateTravelsWithASelection) {
+  TWLStandaloneData d;
+  d.WLFOptions |= wlfoSaveLayout | wlfoLoadLayout;
+  TWLListInfo& list = d.Style->ListStyles.Add();
+  list.Levels.Add().ListType = wllstDecimal;
+  for (int i = 0; i < 3; ++i) {
+    d.AddItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false));
+    d.AppendText("item " + std::to_string(i), 0, -1);
+  }
+  // The third list paragraph, from inside its text.
+  TWLItemRange r{5, 2, 5, 4};
+  std::string clip;
+  TWLLayoutInfo layout;
+  ASSERT_TRUE(d.WriteWLF(clip, 2, &r, &layout, nullptr));
+  TWLStandaloneData e(d.Style);
+  e.WLFOptions = d.WLFOptions;
+  TWLLayoutInfo got;
+  int index = 0;
+  ASSERT_TRUE(e.ReadWLF(clip, index, &got, nullptr, false));
+  ASSERT_EQ(e.LoadedMarkerStates.size(), 3u);  // the two before and the selection's own
+  EXPECT_EQ(e.LoadedMarkerStates[1].Counter, 2);
+  EXPECT_EQ(got.StartsMidParagraph, 1);
+  EXPECT_EQ(got.StartMarkerList, 0);
+  EXPECT_EQ(e.GetItemTextRaw(0), "te");
+}

@@ -62,6 +62,8 @@ TEST_F(Formatter, QueriesOverDrawItems) {
   EXPECT_EQ(Doc.FindDrawItemAtY(100, wlfdLastIfBeyond), 2);
   EXPECT_EQ(Doc.FindDrawItemAtY(31, wlfdPreviousLine), 0);
   EXPECT_EQ(Doc.FindDrawItemAtY(100, wlfdPreviousLine), 1);
+  EXPECT_EQ(Doc.FindDrawItemAtY(30, wlfdPreviousLine), 0);
+  EXPECT_EQ(Doc.FindDrawItemAtY(18, wlfdPreviousLine), 0);
   int first, last;
   Doc.GetLineBounds(1, first, last);
   EXPECT_EQ(first, 1);

@@ -266,6 +266,20 @@ const DumpCase kCases[] = {
      "0 1 3 5 5 18 13 0 1 0\n"
      "1 0 0 5 18 22 12 0 1 0\n"
      "DocumentWidth 30 DocumentHeight 35\n"},
+    // A right-to-left paragraph: the Hebrew piece goes left of the Latin one; justification
+    // would count as left alignment here, so right alignment is used.
+    {"RightToLeftPiecesReordered", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddTextStyle(s).Unicode = true;
+       TParaInfo& p = AddPara(s);
+       p.BiDiMode = wlbdRightToLeft;
+       p.Alignment = wlaRight;
+       d.AppendTextW(u"ab ", 6, 2);
+       d.AppendTextW(u"\u05D0\u05D1", 6, -1);
+     },
+     "0 1 3 77 5 18 13 0 1 0\n"
+     "1 1 2 65 5 12 13 0 0 0\n"
+     "DocumentWidth 90 DocumentHeight 23\n"},
     {"BulletList", 100,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
        AddBulletList(s, /*LeftIndent*/ 24, /*FirstIndent*/ 0, /*MarkerIndent*/ 0);

@@ -1,6 +1,7 @@
 #include "platform/fixed/WLFixedCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 TWLFixedCanvas::TWLFixedCanvas(int ppiX, int ppiY, TSize size, bool printer)
     : PpiX_(ppiX > 0 ? ppiX : 96), PpiY_(ppiY > 0 ? ppiY : 96), Printer_(printer) {
@@ -11,7 +12,7 @@ TWLFixedCanvas::TWLFixedCanvas(int ppiX, int ppiY, TSize size, bool printer)
 int TWLFixedCanvas::PixelHeight() const {
   const TWLFont& f = GetFont();
   if (f.Height == 0) return MulDiv(10, f.PixelsPerInch, 72);
-  return f.Height < 0 ? -f.Height : f.Height;
+  return SaturateToInt32(f.Height < 0 ? -int64_t(f.Height) : int64_t(f.Height));
 }
 
 int TWLFixedCanvas::CharAdvance(char16_t c) const {
@@ -53,20 +54,21 @@ int TWLFixedCanvas::FitTextExtentW(std::u16string_view text, int maxExtent, std:
   const int n = static_cast<int>(text.size());
   const int extra = GetCharExtra();
   if (dx) dx->assign(n, 0);
-  int cum = 0;
+  // Summed wide: huge fonts or extras saturate instead of wrapping.
+  int64_t cum = 0;
   int fit = 0;
   bool fitting = true;
   for (int i = 0; i < n;) {
     const int len = (IsHigh(text[i]) && i + 1 < n && IsLow(text[i + 1])) ? 2 : 1;
-    cum += CharAdvance(text[i]) + extra;
+    cum = std::clamp<int64_t>(cum + CharAdvance(text[i]) + extra, INT32_MIN, INT32_MAX);
     for (int k = 0; k < len; ++k) {
-      if (dx) (*dx)[i + k] = cum;
+      if (dx) (*dx)[i + k] = static_cast<int>(cum);
       if (fitting && cum <= maxExtent) ++fit;
       else fitting = false;
     }
     i += len;
   }
-  if (size) *size = TSize{cum, PixelHeight()};
+  if (size) *size = TSize{static_cast<int>(cum), PixelHeight()};
   return fit;
 }
 
@@ -91,9 +93,9 @@ bool TWLFixedCanvas::GetCharacterPlacementW(std::u16string_view text, bool rtlRe
     while (end < n && dx[end] == dx[i] && IsLow(text[end])) ++end;
     const int before = i > 0 ? dx[i - 1] : 0;
     const int after = dx[i];
-    const int left = rtlReading ? size.cx - after : before;
+    const int left = rtlReading ? SaturateToInt32(int64_t(size.cx) - after) : before;
     for (int k = i; k < end; ++k) out.Left[k] = left;
-    out.Advance[i] = after - before;
+    out.Advance[i] = SaturateToInt32(int64_t(after) - before);
     i = end;
   }
   return true;

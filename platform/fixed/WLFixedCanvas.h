@@ -22,11 +22,18 @@ public:
   bool FailTextMetrics = false;
   bool FailOutlineMetrics = false;
   bool FailCharacterPlacement = false;
+  // A fake printer's sheet (0 x 0: the surface's size) and printable-area offset.
+  TSize PhysicalPageSize;
+  TPoint PhysicalOffset;
 
   int PixelsPerInchX() const override { return PpiX_; }
   int PixelsPerInchY() const override { return PpiY_; }
   bool IsPrinter() const override { return Printer_; }
   bool IsBitmap() const override { return Bitmap_; }
+  TSize GetPhysicalPageSize() const override {
+    return PhysicalPageSize.cx > 0 || PhysicalPageSize.cy > 0 ? PhysicalPageSize : GetSize();
+  }
+  TPoint GetPhysicalOffset() const override { return PhysicalOffset; }
 
   // The rules above, for the current font.
   int PixelHeight() const;

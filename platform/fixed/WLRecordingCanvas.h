@@ -38,6 +38,8 @@ public:
   TSize GetSize() const override { return Inner_->GetSize(); }
   bool IsPrinter() const override { return Inner_->IsPrinter(); }
   bool IsBitmap() const override { return Inner_->IsBitmap(); }
+  TSize GetPhysicalPageSize() const override { return Inner_->GetPhysicalPageSize(); }
+  TPoint GetPhysicalOffset() const override { return Inner_->GetPhysicalOffset(); }
 
   void SetFont(const TWLFont& font) override;
   void SelectLogFont(const TWLLogFont& logFont) override;

@@ -138,7 +138,8 @@ int TWLQtCanvas::CharPrevW(std::u16string_view text, int pos) {
 
 int TWLQtCanvas::CharNextW(std::u16string_view text, int pos) {
   const int n = static_cast<int>(text.size());
-  pos = std::clamp(pos, 0, n);
+  if (pos < 0) return 0;
+  pos = std::min(pos, n);
   if (pos == n) return n;
   if (!HasComplexUnits(text.substr(static_cast<size_t>(pos), 3))) return pos + 1;
   const int from = std::max(0, pos - 8);
@@ -240,7 +241,9 @@ void TWLQtCanvas::ExtTextOutW(int x, int y, unsigned options, const TRect* rect,
   int width = 0;
   if (explicitAdvances) {
     advances.assign(dx.begin(), dx.end());
-    for (int a : dx) width += a;
+    int64_t sum = 0;
+    for (int a : dx) sum += a;
+    width = SaturateToInt32(sum);
   } else if (n > 0) {
     std::vector<double> cum;
     Measure(text, cum);

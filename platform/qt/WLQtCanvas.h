@@ -119,6 +119,8 @@ public:
   explicit TWLQtPagedCanvas(QPagedPaintDevice& device, int ppi = 0);
   ~TWLQtPagedCanvas() override;
   bool IsActive() const;
+  TSize GetPhysicalPageSize() const override;
+  TPoint GetPhysicalOffset() const override;
   bool NewPage();
   // Finishes the document (also done by the destructor).
   bool End();

@@ -221,17 +221,17 @@ void TWLQtCanvas::Rectangle(const TRect& r) {
   const double w = std::max(1, pen.Width);
   if (pen.Style == psInsideFrame && w > 1) {
     const double half = w / 2.0;
-    p.drawRect(QRectF(r.Left + half, r.Top + half, std::max(0.0, r.Width() - w), std::max(0.0, r.Height() - w)));
+    p.drawRect(QRectF(r.Left + half, r.Top + half, std::max(0.0, RectWidthF(r) - w), std::max(0.0, RectHeightF(r) - w)));
     return;
   }
   const double off = PenOffset(pen, p);
-  p.drawRect(QRectF(r.Left + off, r.Top + off, r.Width() - 1, r.Height() - 1));
+  p.drawRect(QRectF(r.Left + off, r.Top + off, RectWidthF(r) - 1, RectHeightF(r) - 1));
 }
 
 void TWLQtCanvas::Ellipse(const TRect& r) {
   if (r.Right <= r.Left || r.Bottom <= r.Top || !Prepare(TDraw::Shape)) return;
   const double off = PenOffset(GetPen(), *Painter_);
-  Painter_->drawEllipse(QRectF(r.Left + off, r.Top + off, r.Width() - 1, r.Height() - 1));
+  Painter_->drawEllipse(QRectF(r.Left + off, r.Top + off, RectWidthF(r) - 1, RectHeightF(r) - 1));
 }
 
 void TWLQtCanvas::FillRect(const TRect& r) {
@@ -276,7 +276,7 @@ void TWLQtCanvas::DrawBitmap(const TRect& dest, TWLCanvas& bitmap, const TRect* 
   const double ratio = image->Image().devicePixelRatio();
   const TRect src = source ? *source : Rect(0, 0, image->GetSize().cx, image->GetSize().cy);
   Painter_->drawImage(ToQRectF(dest), image->Image(),
-                      QRectF(src.Left * ratio, src.Top * ratio, src.Width() * ratio, src.Height() * ratio));
+                      QRectF(src.Left * ratio, src.Top * ratio, RectWidthF(src) * ratio, RectHeightF(src) * ratio));
 }
 
 void TWLQtCanvas::StretchDrawImage(const TRect& dest, const TWLRasterImage& image, const TRect* source) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/qt/WLQtCanvas.h"
+#include "platform/qt/WLQtConvert.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool IsZeroWidth(char16_t c) {
   return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) || c == 0xFEFF;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) { return QtRound(v); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Surfaces that own their device: an off-screen image and the pages of a paged device.
 #include <QImage>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -8,6 +9,7 @@
 
 #include "platform/WLGraphic.h"
 #include "platform/qt/WLQtCanvas.h"
+#include "platform/qt/WLQtConvert.h"
 
 // ---- Image surface ----
 
@@ -72,6 +74,20 @@ TWLQtPagedCanvas::TWLQtPagedCanvas(QPagedPaintDevice& device, int ppi)
 }
 
 TWLQtPagedCanvas::~TWLQtPagedCanvas() { End(); }
+
+TSize TWLQtPagedCanvas::GetPhysicalPageSize() const {
+  const QRect full = Device_.pageLayout().fullRectPixels(DeviceDpi(Device_, false));
+  return TSize{QtRound(full.width() / ScaleX()), QtRound(full.height() / ScaleY())};
+}
+
+TPoint TWLQtPagedCanvas::GetPhysicalOffset() const {
+  const QPageLayout layout = Device_.pageLayout();
+  const int dpi = DeviceDpi(Device_, false);
+  // The painter starts at the printable area unless the layout is full-page.
+  if (layout.mode() == QPageLayout::FullPageMode) return TPoint{};
+  const QPoint at = layout.paintRectPixels(dpi).topLeft() - layout.fullRectPixels(dpi).topLeft();
+  return TPoint{QtRound(at.x() / ScaleX()), QtRound(at.y() / ScaleY())};
+}
 
 bool TWLQtPagedCanvas::IsActive() const { return OwnPainter_ && OwnPainter_->isActive(); }
 

@@ -319,3 +319,62 @@ TEST_P(CanvasContract, DrawTextBreaksLinesAtSpacesAndLineEnds) {
     EXPECT_EQ(r, Rect(5, 7, 5 + c.Widest, 7 + c.Lines * tm.Height)) << Utf16ToUtf8(c.Text);
   }
 }
+
+TEST_P(CanvasContract, OddInputIsHarmless) {
+  // Empty text, empty and inverted rectangles, positions out of range, mismatched advances and
+  // lengths at the integer limits: nothing may crash, wrap or allocate without bound.
+  EXPECT_EQ(C->TextExtentW(u"").cx, 0);
+  std::vector<int> dx{1, 2, 3};
+  EXPECT_EQ(C->FitTextExtentW(u"", 10, &dx, nullptr), 0);
+  EXPECT_TRUE(dx.empty());
+  EXPECT_EQ(C->FitTextExtent("", kFontCodePage, 10, &dx, nullptr), 0);
+  EXPECT_EQ(C->CharPrevW(u"ab", 99), 1);
+  EXPECT_EQ(C->CharPrevW(u"ab", -4), 0);
+  EXPECT_EQ(C->CharNextW(u"ab", -4), 0);
+  EXPECT_EQ(C->CharNextW(u"", 0), 0);
+  TWLCharPlacement placement;
+  if (C->GetCharacterPlacementW(u"", true, placement)) {
+    EXPECT_TRUE(placement.Left.empty());
+  }
+  const int wrongCount[] = {5};
+  C->ExtTextOutW(0, 0, etoOpaque | etoClipped, nullptr, u"abc", wrongCount);
+  C->ExtTextOutW(10, 10, etoOpaque, nullptr, u"");
+  C->SetTextAlign(taRight | taBottom);
+  C->ExtTextOutW(INT32_MIN, INT32_MIN, 0, nullptr, u"abc");
+  C->SetTextAlign(taLeft | taTop);
+  const int huge[] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  C->ExtTextOutW(INT32_MAX - 10, 0, 0, nullptr, u"abc", huge);
+  for (const TRect& r : {Rect(10, 10, 10, 10), Rect(20, 20, 5, 5), Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)}) {
+    C->FillRect(r);
+    C->Rectangle(r);
+    C->Ellipse(r);
+    C->InvertRect(r);
+    C->FrameRect(r);
+    TTestGraphic picture(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu));
+    C->StretchDraw(r, picture);
+    TRect text = r;
+    C->DrawTextW(u"a b", text, dtWordBreak);
+  }
+  C->Polygon(std::span<const TPoint>());
+  C->Polyline(std::span<const TPoint>());
+  TRect frame = Rect(0, 0, 6, 6);
+  C->Frame3D(frame, clWhite, clBlack, INT32_MAX);
+  C->SetCharExtra(INT32_MAX / 2);
+  EXPECT_GE(C->TextWidthW(u"abcd"), 0);
+  C->SetCharExtra(0);
+  C->SetFontHeight(INT32_MIN);
+  C->TextWidthW(u"abc");
+  C->SetFontHeight(INT32_MAX);
+  C->GetTextMetricsOrDefault();
+  C->SetFontHeight(-13);
+  for (TSize size : {TSize{-5, -5}, TSize{0, 100}, TSize{INT32_MAX, INT32_MAX}}) {
+    auto bitmap = C->CreateBitmapCanvas(size.cx, size.cy);
+    ASSERT_TRUE(bitmap);
+    EXPECT_GE(bitmap->GetSize().cx, 0);
+    bitmap->FillRect(Rect(0, 0, 10, 10));
+    C->DrawBitmap(Rect(0, 0, 10, 10), *bitmap);
+  }
+  C->RestoreClip();
+  C->IntersectClipRect(Rect(50, 50, 10, 10));
+  EXPECT_TRUE(C->GetClipBox().IsEmpty());
+}

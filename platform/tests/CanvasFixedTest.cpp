@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/fixed/WLFixedCanvas.h"
 #include "platform/fixed/WLRecordingCanvas.h"
 #include "platform/tests/CanvasContract.h"
@@ -138,4 +140,25 @@ TEST(T96Canvas, ASurfaceWithoutAreaIsUnboundedUntilClipped) {
   EXPECT_EQ(canvas.GetClipBox(), Rect(0, 0, 5, 5));
   TWLFixedCanvas sized(96, 96, TSize{300, 200});
   EXPECT_EQ(sized.GetClipBox(), Rect(0, 0, 300, 200));
+}
+
+TEST(T96Canvas, HugeFontsAndExtrasSaturateInsteadOfWrapping) {
+  TWLFixedCanvas canvas;
+  canvas.SetFontHeight(INT32_MIN);
+  EXPECT_EQ(canvas.PixelHeight(), INT32_MAX);
+  canvas.SetFontHeight(-20);
+  canvas.SetCharExtra(INT32_MAX - 5);
+  std::vector<int> dx;
+  EXPECT_EQ(canvas.FitTextExtentW(u"abc", INT32_MAX, &dx, nullptr), 3);
+  EXPECT_EQ(dx, (std::vector<int>{INT32_MAX, INT32_MAX, INT32_MAX}));
+}
+
+TEST(T96Canvas, AFakePrinterHasASheet) {
+  TWLFixedCanvas printer(600, 600, TSize{4800, 6600}, true);
+  EXPECT_EQ(printer.GetPhysicalPageSize(), (TSize{4800, 6600}));
+  printer.PhysicalPageSize = TSize{5100, 6600};
+  printer.PhysicalOffset = TPoint{150, 0};
+  TWLRecordingCanvas recorded(printer);
+  EXPECT_EQ(recorded.GetPhysicalPageSize(), (TSize{5100, 6600}));
+  EXPECT_EQ(recorded.GetPhysicalOffset(), (TPoint{150, 0}));
 }

@@ -122,6 +122,13 @@ TEST(CanvasHelpers, Frame3DDrawsFromTheOutsideIn) {
             "pen.color 0x00808080\n"
             "polyline 8,1 8,6 0,6\n"
             "pen 0x00000000 1 psSolid pmCopy\n");
+
+  // A width from outside input stops drawing once the frame has filled the rectangle.
+  rec.Clear();
+  r = Rect(0, 0, 4, 4);
+  rec.Frame3D(r, clWhite, clGray, 2000000000);
+  EXPECT_EQ(rec.Lines().size(), 9u);
+  EXPECT_EQ(r, Rect(2000000000, 2000000000, 4 - 2000000000, 4 - 2000000000));
 }
 
 TEST(CanvasHelpers, FocusRectangleAndPlaceholderRestoreThePen) {

@@ -224,12 +224,12 @@ TEST(RtfReaderPictures, Objects) {
     EXPECT_EQ(objects[0].Width, 100);
     EXPECT_EQ(objects[0].Height, 200);
     EXPECT_EQ(objects[0].Data, "\x01\x02\xff");
-    EXPECT_EQ(rec.Joined(), insert ? "a b" : "a resb");
+    EXPECT_EQ(rec.Joined(), insert ? "a b" : "a res b");
   }
   TWLRTFReader r;
   TRecorder rec(r);
   ASSERT_EQ(r.ParseBytes(rtf), 0);
-  EXPECT_EQ(rec.Joined(), "aresb");  // without a handler the result is the text
+  EXPECT_EQ(rec.Joined(), "ares b");  // without a handler the result is the text
 }
 
 // Linked pictures are read only from regular local files, relative to the document's folder or

@@ -89,13 +89,13 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       // A group boundary ends the skip.
       {R"({\rtf1 \uc3\u8364{x}y})", true, "\xe2\x82\xac xy"},
       // \uc belongs to its group.
-      {R"({\rtf1 {\uc2 \u8364??}\u8364?y})", true, "\xe2\x82\xac\xe2\x82\xac y"},
+      {R"({\rtf1 {\uc2 \u8364??}\u8364?y})", true, "\xe2\x82\xac \xe2\x82\xac y"},
       {R"({\rtf1 \uc0\u8364 x})", true, "\xe2\x82\xac x"},
       // Special characters use their Unicode form when Unicode text is wanted.
       {R"({\rtf1 \emdash\lquote})", true, "\xe2\x80\x94\xe2\x80\x98"},
       {R"({\rtf1 \emdash\lquote})", false, "\x97\x91"},
       // Surrogate pairs arrive as two units and decode together.
-      {R"({\rtf1 \u-10179?\u-8694?})", true, "\xf0\x9f\x92\xa9"},
+      {R"({\rtf1 \u-10179?\u-9047?})", true, "\xf0\x9f\x92\xa9"},
   };
   for (const Case& c : cases) {
     TParsed p = Parse(c.Rtf, c.Unicode);
@@ -127,7 +127,7 @@ TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {
   TRecorder rec(r);
   const char* rtf = R"({\rtf1\deff1{\fonttbl{\f0 A;}{\f1 B;}}{\colortbl;\red255\green0\blue0;}
 {\fs25 a}{\fs27 b}{\f7 c}{\cf1 d}{\cf9 e}{\highlight7 f}{\chcbpat0 g}{\sub\strike\ul h}{\caps\charscalex150\expndtw-20 i}
-{\fs99999999999999 j}{\fs-5 k}{\plain l})";
+{\fs99999999999999 j}{\fs-5 k}{\plain l}})";
   ASSERT_EQ(r.ParseBytes(rtf), 0);
   ASSERT_EQ(rec.Runs.size(), 12u);
   EXPECT_EQ(rec.Runs[0].Char.Size, 12);  // 25 half-points, half to even

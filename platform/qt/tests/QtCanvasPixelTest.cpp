@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -408,6 +409,29 @@ TEST(QtCanvas, PrintsAtTheDeviceResolution) {
   auto bitmap = page96.CreateBitmapCanvas(50, 20);
   EXPECT_EQ(bitmap->GetSize(), (TSize{50, 20}));
   EXPECT_GT(static_cast<TWLQtImageCanvas&>(*bitmap).Image().width(), 50);
+}
+
+TEST(QtCanvas, KnowsTheSheetAndWhereItsPrintableAreaLies) {
+  EnsureQtApp();
+  for (int ppi : {0, 96}) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 20, 10, 20),
+                                     QPageLayout::Millimeter));
+    TWLQtPagedCanvas page(writer, ppi);
+    const double mm = page.PixelsPerInchX() / 25.4;
+    const double near = mm / 2 + 1;  // page layouts keep their margins in whole points
+    EXPECT_NEAR(page.GetPhysicalPageSize().cx, 210 * mm, near) << ppi;
+    EXPECT_NEAR(page.GetPhysicalPageSize().cy, 297 * mm, near) << ppi;
+    EXPECT_NEAR(page.GetPhysicalOffset().X, 10 * mm, near) << ppi;
+    EXPECT_NEAR(page.GetPhysicalOffset().Y, 20 * mm, near) << ppi;
+    EXPECT_NEAR(page.GetSize().cx, 190 * mm, near) << ppi;
+  }
+  TWLQtImageCanvas image(30, 20);
+  EXPECT_EQ(image.GetPhysicalPageSize(), (TSize{30, 20}));
+  EXPECT_EQ(image.GetPhysicalOffset(), (TPoint{0, 0}));
 }
 
 TEST(QtCanvas, PrintsThroughAPrinterToo) {

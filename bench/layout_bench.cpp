@@ -1,0 +1,193 @@
+// Line formatting: a full format of a generated 100,000-paragraph document (mixed styles, lists,
+// tabs, justified paragraphs), and the partial reformat of one edited paragraph, on the T96
+// surface and (with Qt) on the Qt surface. The reformat is measured at several document sizes:
+// past the edited paragraph it only shifts the draw items that follow.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/WLItemKinds.h"
+#include "engine/WLListStyle.h"
+#include "engine/WLStyle.h"
+#include "layout/WLLayoutDump.h"
+#include "platform/fixed/WLFixedCanvas.h"
+
+#ifdef INKMERE_HAVE_QT
+#include <QGuiApplication>
+
+#include "platform/qt/WLQtCanvas.h"
+#endif
+
+namespace {
+
+struct TRandom {
+  uint32_t State;
+  explicit TRandom(uint32_t seed) : State(seed) {}
+  int Next(int n) {
+    State = State * 1103515245u + 12345u;
+    return static_cast<int>((State >> 16) % static_cast<uint32_t>(n));
+  }
+};
+
+std::shared_ptr<TWLStyle> MakeStyles() {
+  auto s = std::make_shared<TWLStyle>();
+  TFontInfo& big = s->TextStyles.Add();
+  big.Assign(s->TextStyles[0]);
+  big.Size = 14;
+  TFontInfo& uni = s->TextStyles.Add();
+  uni.Assign(s->TextStyles[0]);
+  uni.Unicode = true;
+  s->ParaStyles.Add().Alignment = wlaJustify;          // 2
+  TParaInfo& tabs = s->ParaStyles.Add();               // 3
+  tabs.LeftIndent = 40;
+  tabs.FirstIndent = -30;
+  tabs.Tabs.Add(120, wltaLeft);
+  tabs.Tabs.Add(300, wltaRight);
+  tabs.Tabs.Add(450, wltaCenter);
+  TParaInfo& spaced = s->ParaStyles.Add();             // 4
+  spaced.SpaceBefore = 6;
+  spaced.SpaceAfter = 4;
+  spaced.LineSpacing = 130;
+  s->ParaStyles.Add().Alignment = wlaRight;            // 5
+  TWLListInfo& list = s->ListStyles.Add();
+  TWLListLevel& level = list.Levels.Add();
+  level.LeftIndent = 24;
+  level.MarkerIndent = 6;
+  return s;
+}
+
+std::string Words(TRandom& r, int count) {
+  static const char* const kWords[] = {"the", "formatter", "walks", "each", "paragraph", "once", "and",
+                                       "measures", "with", "fit", "extents", "of", "text", "lines", "a",
+                                       "justified", "document", "wraps", "at", "spaces"};
+  std::string t;
+  for (int i = 0; i < count; ++i) {
+    if (i) t += ' ';
+    t += kWords[r.Next(20)];
+  }
+  return t;
+}
+
+void BuildDocument(TWLLayoutDumpData& d, int paragraphs) {
+  TRandom r(12345);
+  for (int p = 0; p < paragraphs; ++p) {
+    switch (r.Next(8)) {
+      case 0: {
+        auto marker = std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false);
+        marker->MarkerText.assign(1, static_cast<char>(0xB7));
+        d.AddItem("", std::move(marker));
+        d.AppendText(Words(r, 8 + r.Next(20)), 0, -1);
+        break;
+      }
+      case 1:
+        d.AppendText(Words(r, 2), 0, 3);
+        d.AddTab(0, -1);
+        d.AppendText(Words(r, 3), 1, -1);
+        d.AddTab(0, -1);
+        d.AppendText(Words(r, 2), 0, -1);
+        break;
+      case 2:
+      case 3: d.AppendText(Words(r, 20 + r.Next(60)), 0, 2); break;
+      case 4:
+        d.AppendText(Words(r, 10 + r.Next(30)), 0, 4);
+        d.AppendText(Words(r, 5), 6, -1);
+        break;
+      case 5: d.AppendTextW(u"Unicode text with soft\u00ADhyphen\u00ADation and well-known words", 7, 5); break;
+      default:
+        d.AppendText(Words(r, 10 + r.Next(50)), r.Next(4), 0);
+        d.AppendText(Words(r, 4), 1, -1);
+        break;
+    }
+  }
+}
+
+constexpr int kClientWidth = 640;
+
+void FullFormat(benchmark::State& state, TWLCanvas& canvas) {
+  const int paragraphs = static_cast<int>(state.range(0));
+  auto style = MakeStyles();
+  TWLLayoutDumpData doc(style, &canvas);
+  BuildDocument(doc, paragraphs);
+  for (auto _ : state) {
+    doc.Format(kClientWidth);
+    benchmark::DoNotOptimize(doc.DocumentHeight);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * paragraphs);
+  state.counters["paragraphs/s"] = benchmark::Counter(double(state.iterations()) * paragraphs, benchmark::Counter::kIsRate);
+  state.counters["draw_items"] = doc.DrawItemList.Count();
+}
+
+// One paragraph in the middle is edited (its text alternates between two lengths) and laid out
+// again with the draw items that follow shifted.
+void ReformatOne(benchmark::State& state, TWLCanvas& canvas, bool last = false) {
+  const int paragraphs = static_cast<int>(state.range(0));
+  auto style = MakeStyles();
+  TWLLayoutDumpData doc(style, &canvas);
+  BuildDocument(doc, paragraphs);
+  if (last) doc.AppendText("the last paragraph", 0, 0);
+  doc.Format(kClientWidth);
+  int item = last ? doc.ItemCount() - 1 : doc.ItemCount() / 2;
+  while (item < doc.ItemCount() && doc.GetItem(item)->StyleNo < 0) ++item;
+  const std::string shortText = "a short edited paragraph";
+  const std::string longText = shortText + std::string(" that grows over several lines of text") +
+                               " and pushes everything below it further down the document";
+  bool grow = true;
+  for (auto _ : state) {
+    int first, last;
+    doc.GetParagraphDrawRange(item, item, first, last);
+    doc.SetItemTextRaw(item, grow ? longText : shortText);
+    grow = !grow;
+    doc.ReformatDrawItems(first, last, false, 0);
+    benchmark::DoNotOptimize(doc.DocumentHeight);
+  }
+  state.counters["draw_items"] = doc.DrawItemList.Count();
+}
+
+void BM_FormatDocumentT96(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  FullFormat(state, canvas);
+}
+BENCHMARK(BM_FormatDocumentT96)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReformatParagraphT96(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  ReformatOne(state, canvas);
+}
+BENCHMARK(BM_ReformatParagraphT96)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same edit of the last paragraph: nothing follows, so nothing is shifted.
+void BM_ReformatLastParagraphT96(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  ReformatOne(state, canvas, true);
+}
+BENCHMARK(BM_ReformatLastParagraphT96)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+#ifdef INKMERE_HAVE_QT
+void BM_FormatDocumentQt(benchmark::State& state) {
+  TWLQtCanvas canvas;
+  FullFormat(state, canvas);
+}
+BENCHMARK(BM_FormatDocumentQt)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReformatParagraphQt(benchmark::State& state) {
+  TWLQtCanvas canvas;
+  ReformatOne(state, canvas);
+}
+BENCHMARK(BM_ReformatParagraphQt)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef INKMERE_HAVE_QT
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,115 @@
+// RTF reading speed on generated documents of 1, 10 and 50 MB (formatted text, lists, tables and
+// pictures), next to a floor measured on the same bytes: one pass that only finds control words
+// and braces. Both report bytes per second; the reader should stay within a small factor of the
+// floor and grow linearly with the size.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "platform/WLGraphic.h"
+#include "rtf/WLRTFReader.h"
+
+namespace {
+
+std::string PictureHex() {
+  std::string hex = "89504e470d0a1a0a0000000d4948445200000010000000100802000000";
+  for (int i = 0; i < 2048; ++i) hex += "0123456789abcdef"[(i * 7) % 16];
+  return hex;
+}
+
+const std::string& Document(int megabytes) {
+  static std::map<int, std::string> cache;
+  std::string& doc = cache[megabytes];
+  if (!doc.empty()) return doc;
+  doc = R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\froman\fcharset0 Times New Roman;}{\f1\fswiss\fcharset0 Arial;}{\f2\fnil\fcharset2 Symbol;}}
+{\colortbl;\red0\green0\blue0;\red255\green0\blue0;\red0\green0\blue255;}
+{\stylesheet{\ql\f0\fs24 Normal;}{\s1\qc\b\f1\fs32\sbasedon0\snext0 heading 1;}{\*\cs10\additive Default Paragraph Font;}}
+{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23\leveljc0\levelstartat1\fi-360\li720\f2{\leveltext\'01\u-3913 ?;}{\levelnumbers;}}\listid1}}
+{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1}}
+\paperw12240\paperh15840\margl1440\margr1440
+)";
+  const std::string picture = "{\\*\\shppict{\\pict\\pngblip\\picw16\\pich16\\picwgoal240\\pichgoal240 " + PictureHex() + "}}";
+  size_t target = static_cast<size_t>(megabytes) * 1000 * 1000;
+  for (int block = 0; doc.size() < target; ++block) {
+    doc += "{\\pard\\plain\\s1\\qc\\b\\f1\\fs32 Heading number " + std::to_string(block) + "\\par}\n";
+    for (int p = 0; p < 6; ++p) {
+      doc += "\\pard\\plain\\qj\\li360\\ri360\\sb120\\sa120\\sl276\\slmult1\\f0\\fs22 "
+             "The quick brown fox jumps over the lazy dog, {\\b bold words}, {\\i italic words} and "
+             "{\\ul\\cf2 red underlined} text with accents \\'e9\\'e8\\'ea and \\u8364? signs. "
+             "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt "
+             "ut labore et dolore magna aliqua.\\tab Ut enim ad minim veniam.\\par\n";
+    }
+    for (int i = 0; i < 3; ++i)
+      doc += "{\\listtext\\f2\\'b7\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720\\f0\\fs22 List item with "
+             "{\\b some} formatting\\par\n";
+    doc += "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx3000"
+           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx6000\\clcbpat3\\cellx9000\n";
+    for (int r = 0; r < 3; ++r)
+      doc += "\\pard\\plain\\intbl\\f0\\fs20 Cell one\\cell {\\b Cell} two\\cell Cell three\\cell\\row\n";
+    if (block % 4 == 0) doc += "\\pard\\plain " + picture + "\\par\n";
+  }
+  doc += "}";
+  return doc;
+}
+
+struct TCounts {
+  size_t Text = 0, Events = 0;
+};
+
+void BM_RtfRead(benchmark::State& state) {
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  TWLRTFReader reader;
+  TCounts counts;
+  reader.OnNewText = [&](TWLRTFReader&, const std::string& t, TWLRTFPosition) { counts.Text += t.size(); };
+  reader.OnNewUnicodeText = [&](TWLRTFReader&, const std::u16string& t, TWLRTFPosition) { counts.Text += t.size(); };
+  reader.OnNewPicture = [&](TWLRTFReader&, TWLRTFPicture& p, std::unique_ptr<TWLGraphic>&, TWLRTFPosition,
+                            const std::string&, bool& inserted) {
+    counts.Events += p.Data.size() > 0;
+    inserted = true;
+  };
+  reader.OnTable = [&](TWLRTFReader&, TWLRTFTableEventKind) { ++counts.Events; };
+  reader.OnUpdateMarker = [&](TWLRTFReader&) { ++counts.Events; };
+  for (auto _ : state) {
+    int code = reader.ParseBytes(doc);
+    if (code != 0) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(counts);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  state.counters["MB"] = static_cast<double>(doc.size()) / 1e6;
+}
+
+// The floor: find every control word (with its parameter) and every brace, and nothing else.
+void BM_RtfScanFloor(benchmark::State& state) {
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    size_t words = 0, groups = 0;
+    const char* p = doc.data();
+    const char* end = p + doc.size();
+    while (p < end) {
+      char c = *p++;
+      if (c == '{' || c == '}') {
+        ++groups;
+      } else if (c == '\\' && p < end) {
+        ++words;
+        if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')) {
+          while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) ++p;
+          if (p < end && *p == '-') ++p;
+          while (p < end && *p >= '0' && *p <= '9') ++p;
+          if (p < end && *p == ' ') ++p;
+        } else {
+          ++p;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(words);
+    benchmark::DoNotOptimize(groups);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_RtfScanFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
