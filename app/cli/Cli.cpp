@@ -13,6 +13,7 @@ void PrintHelp(std::ostream& out) {
          "       inkmere --convert-to FORMAT [--outdir DIR] FILE...\n"
          "       inkmere --dump-layout CLIENTWIDTH [--surface t96|qt] FILE\n"
          "       inkmere --dump-rtf [--text] FILE\n"
+         "       inkmere --render-png OUT.png [--width W] FILE\n"
          "       inkmere --help | --version\n"
          "\n"
          "Formats: wlf (binary WLF), wlf:text, txt (system code page), txt:unicode (UTF-16LE with BOM)\n";
@@ -34,6 +35,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (first == "--dump-rtf") return DumpRtf({args.begin() + 1, args.end()}, out, err);
   if (first == "--dump-layout") return DumpLayout({args.begin() + 1, args.end()}, out, err);
   if (first == "--convert-to") return RunConvert({args.begin() + 1, args.end()}, out, err);
+  if (first == "--render-png") return -1;  // needs the GUI library; main handles it
   if (!first.empty() && first[0] == '-') {
     err << "inkmere: unknown option " << first << "\n";
     PrintHelp(err);

@@ -1,0 +1,14 @@
+// Opening a file into a viewer or editor core: items, page layout and background.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TCustomWordloom;
+
+// The program's viewer settings (options of the main window's editor that a viewer has).
+void ConfigureProgramViewer(TCustomWordloom& Viewer);
+
+// Clears the viewer, loads the file and formats it. On failure the viewer is left empty and
+// usable, and error says why.
+bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error);
