@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/WLItemKinds.h"
@@ -204,15 +205,12 @@ void RenumberMarkers(const TWLStyle& StyleSheet, std::span<TWLMarkerItemInfo* co
 
 void RenumberAllMarkers(const TWLStyle& StyleSheet, std::span<TWLMarkerItemInfo* const> Markers,
                         const TWLEarlierMarkers* Earlier) {
-  // The first marker of each list renumbers that list to the end.
-  std::vector<bool> done;
+  // The first marker of each list renumbers that list to the end. List numbers are only looked
+  // up, never used as a size: a damaged one must not allocate.
+  std::unordered_set<int> done;
   for (size_t i = 0; i < Markers.size(); ++i) {
     TWLMarkerItemInfo* m = Markers[i];
-    if (!m || m->ListIndex < 0) continue;
-    size_t li = static_cast<size_t>(m->ListIndex);
-    if (li < done.size() && done[li]) continue;
-    if (li >= done.size()) done.resize(li + 1, false);
-    done[li] = true;
+    if (!m || m->ListIndex < 0 || !done.insert(m->ListIndex).second) continue;
     RenumberMarkers(StyleSheet, Markers, static_cast<int>(i), Earlier);
   }
 }

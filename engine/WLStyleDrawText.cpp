@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/WLStyle.h"
@@ -319,27 +322,26 @@ void DrawFontInfoText(const TFontInfo& Style, const std::string& Text, TWLCanvas
       // Advances straight from the font; the surface must not add its extra on top of them.
       if (extra != 0) Canvas.SetCharExtra(0);
       TRun plain = MeasureRun(Canvas, Text, w16, std::move(starts));
-      {
-        dx = plain.Advance;
-        if (Options.Justify) {
-          int64_t natural = 0;
-          for (int a : dx) natural += a;
-          int64_t diff = int64_t(Width) - SpaceBefore - natural;
-          int64_t chars = plain.Chars();
-          for (size_t i = 0; i < dx.size() && chars > 0; ++i) {
-            if (!plain.CharStart[i]) continue;
-            const int64_t add = diff / chars;
-            dx[i] = SaturateToInt32(dx[i] + add);
-            diff -= add;
-            --chars;
-          }
-        } else {
-          for (size_t i = 0; i < dx.size(); ++i)
-            if (plain.CharStart[i]) dx[i] = SaturateToInt32(int64_t(dx[i]) + extra);
+      dx = plain.Advance;
+      if (Options.Justify) {
+        // The wanted width less the natural one, spread from the first character on.
+        int64_t natural = 0;
+        for (int a : dx) natural += a;
+        int64_t diff = int64_t(Width) - SpaceBefore - natural;
+        int64_t chars = plain.Chars();
+        for (size_t i = 0; i < dx.size() && chars > 0; ++i) {
+          if (!plain.CharStart[i]) continue;
+          const int64_t add = diff / chars;
+          dx[i] = SaturateToInt32(dx[i] + add);
+          diff -= add;
+          --chars;
         }
-        OutputRun(Canvas, x, Top, Text, w16, dx);
-        drawn = true;
+      } else {
+        for (size_t i = 0; i < dx.size(); ++i)
+          if (plain.CharStart[i]) dx[i] = SaturateToInt32(int64_t(dx[i]) + extra);
       }
+      OutputRun(Canvas, x, Top, Text, w16, dx);
+      drawn = true;
       if (extra != 0) Canvas.SetCharExtra(extra);
     }
   }

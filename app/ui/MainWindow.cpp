@@ -13,6 +13,7 @@
 
 TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), FViewer(new TWLViewerWidget(this)) {
   setCentralWidget(FViewer);
+  ShowError = [this](const QString& Message) { QMessageBox::warning(this, "Inkmere", Message); };
   resize(900, 700);
   TCustomWordloom& core = FViewer->Core();
   ConfigureProgramViewer(core);
@@ -49,9 +50,8 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
   if (!ok) {
     FFileName.clear();
     UpdateTitle();
-    QMessageBox::warning(this, "Inkmere",
-                         QString("Cannot open \"%1\":\n%2")
-                             .arg(QString::fromStdString(Path.string()), QString::fromStdString(error)));
+    ShowError(QString("Cannot open \"%1\":\n%2")
+                  .arg(QString::fromStdString(Path.string()), QString::fromStdString(error)));
     return false;
   }
   FFileName = Path;

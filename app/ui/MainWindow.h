@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <functional>
 
 class TWLViewerWidget;
 class TCustomWordloom;
@@ -17,6 +18,10 @@ public:
   // Shows a message box when the file cannot be read; the window stays usable.
   bool OpenFile(const std::filesystem::path& Path);
   TWLViewerWidget& Viewer() { return *FViewer; }
+  const std::filesystem::path& FileName() const { return FFileName; }
+
+  // How a failure is shown (a message box unless replaced, e.g. by tests).
+  std::function<void(const QString& Message)> ShowError;
 
 private:
   void ChooseAndOpen();

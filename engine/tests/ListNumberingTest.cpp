@@ -167,6 +167,16 @@ TEST_F(ListNumbering, MarkersWithoutALevel) {
   EXPECT_EQ(ClampMarkerLevel(-5), -1);
 }
 
+TEST_F(ListNumbering, RenumberingEveryListToleratesDamagedListNumbers) {
+  int list = AddList({{}});
+  Add(INT_MAX, 0);  // list numbers no sheet has: the invalid entry (a copy of the first list)
+  Add(list, 0);
+  Add(INT_MAX - 1, 3);
+  Add(list, 0);
+  RenumberAllMarkers(Sheet, Markers);
+  EXPECT_EQ(Counters(), (std::vector<int>{1, 1, 1, 2}));
+}
+
 TEST_F(ListNumbering, CountersSaturate) {
   int list = AddList({{wllstDecimal, "%s", INT_MAX}, {}});
   Add(list, 0, true, INT_MAX);

@@ -230,7 +230,15 @@ void TWLQtCanvas::Rectangle(const TRect& r) {
 
 void TWLQtCanvas::Ellipse(const TRect& r) {
   if (r.Right <= r.Left || r.Bottom <= r.Top || !Prepare(TDraw::Shape)) return;
-  const double off = PenOffset(GetPen(), *Painter_);
+  const TWLPen& pen = GetPen();
+  const double w = std::max(1, pen.Width);
+  if (pen.Style == psInsideFrame && w > 1 && Painter_->pen().style() != Qt::NoPen) {
+    const double half = w / 2.0;
+    Painter_->drawEllipse(
+        QRectF(r.Left + half, r.Top + half, std::max(0.0, RectWidthF(r) - w), std::max(0.0, RectHeightF(r) - w)));
+    return;
+  }
+  const double off = PenOffset(pen, *Painter_);
   Painter_->drawEllipse(QRectF(r.Left + off, r.Top + off, RectWidthF(r) - 1, RectHeightF(r) - 1));
 }
 

@@ -375,6 +375,6 @@ TEST_P(CanvasContract, OddInputIsHarmless) {
     C->DrawBitmap(Rect(0, 0, 10, 10), *bitmap);
   }
   C->RestoreClip();
-  C->IntersectClipRect(Rect(50, 50, 10, 10));
+  C->IntersectClipRect(Rect(50, 50, 50, 60));
   EXPECT_TRUE(C->GetClipBox().IsEmpty());
 }

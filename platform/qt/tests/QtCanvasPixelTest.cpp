@@ -87,6 +87,25 @@ TEST_F(QtPixels, TextInksOnlyItsCell) {
   EXPECT_GT(ink.Width(), extent.cx / 2);
 }
 
+TEST_F(QtPixels, DrawnTextLandsWhereItWasMeasured) {
+  // A bar after a long run falls where the measured width of the run puts it, so that caret,
+  // selection and hit testing agree with what is painted.
+  C = std::make_unique<TWLQtImageCanvas>(600, 40);
+  C->SetFontSize(10);
+  C->SetFontColor(clBlack);
+  C->SetBrushStyle(bsClear);
+  for (const char* face : {"Arial", "Times New Roman"}) {
+    C->SetFontName(face);
+    const std::u16string run = u"Wavy tiffany fjord; AVAVA, iiiijjjj lllll To.";
+    C->Image().fill(Qt::white);
+    C->TextOutW(2, 5, run + u"|");
+    const int together = InkBox().Right;
+    C->Image().fill(Qt::white);
+    C->TextOutW(2 + C->TextWidthW(run), 5, u"|");
+    EXPECT_NEAR(InkBox().Right, together, 1) << face;
+  }
+}
+
 TEST_F(QtPixels, OpaqueTextFillsItsCellWithTheBrush) {
   C->SetBrush(TWLBrush{clYellow, bsSolid});
   const TSize extent = C->TextExtentW(u"ab");
@@ -189,6 +208,9 @@ TEST_F(QtPixels, InsideFramePensStayInsideAndDotsAlternate) {
   C->Rectangle(Rect(10, 10, 30, 30));
   EXPECT_EQ(Row(20, 8, 32), "..###..............###..");
   EXPECT_EQ(Row(10, 8, 12), "..##");
+  C->SetPen(TWLPen{clBlack, 5, psInsideFrame, pmCopy});
+  C->Ellipse(Rect(60, 10, 100, 50));
+  EXPECT_EQ(InkBox(), Rect(10, 10, 100, 50));
   C->SetPen(TWLPen{clBlack, 1, psDot, pmCopy});
   C->MoveTo(40, 5);
   C->LineTo(50, 5);

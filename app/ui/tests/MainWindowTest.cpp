@@ -1,0 +1,85 @@
+// The main window offscreen: opening files, failing to open one, and the picture --render-png
+// writes, whose ink lies where the layout puts the text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/ui/MainWindow.h"
+#include "app/ui/RenderPng.h"
+#include "app/ui/WLViewerWidget.h"
+#include "layout/WLWLData.h"
+#include "layout/Wordloom.h"
+#include "platform/WLFileIO.h"
+#include "platform/qt/tests/QtTestApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MainWindowTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    EnsureQtApp();
+    dir = fs::temp_directory_path() / ("inkmere-window-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    std::string err;
+    EXPECT_TRUE(WriteFileAtomic(dir / name, bytes, err)) << err;
+    return dir / name;
+  }
+};
+
+TEST_F(MainWindowTest, OpensAFileAndStaysUsableAfterAFailure) {
+  TInkmereMainWindow window;
+  QString shown;
+  window.ShowError = [&](const QString& m) { shown = m; };
+  EXPECT_EQ(window.windowTitle(), "Inkmere");
+
+  ASSERT_TRUE(window.OpenFile(Write("a.txt", "First line\r\nSecond line\r\n")));
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 3);
+  EXPECT_TRUE(window.windowTitle().startsWith("a.txt"));
+  EXPECT_GT(window.Viewer().Core().GetData().DocumentHeight, 0);
+
+  EXPECT_FALSE(window.OpenFile(dir / "missing.wlf"));
+  EXPECT_TRUE(shown.contains("missing.wlf"));
+  EXPECT_EQ(window.windowTitle(), "Inkmere");
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 0);
+
+  shown.clear();
+  EXPECT_FALSE(window.OpenFile(Write("bad.wlf", "-8 1 3\n0 5 0 0 0 0\n")));
+  EXPECT_FALSE(shown.isEmpty());
+  ASSERT_TRUE(window.OpenFile(dir / "a.txt"));  // still works afterwards
+}
+
+TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
+  fs::path in = Write("r.txt", "Ink here\r\n\r\n\r\n\r\nand here");
+  fs::path out = dir / "r.png";
+  std::ostringstream o, e;
+  ASSERT_EQ(RenderPng({out.string(), "--width", "200", in.string()}, o, e), 0) << e.str();
+  QImage img(QString::fromStdString(out.string()));
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.width(), 200);
+  auto inkIn = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom && y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+    return n;
+  };
+  const int lineHeight = img.height() / 5;
+  EXPECT_GT(inkIn(0, lineHeight + 5), 0);                              // first line
+  EXPECT_EQ(inkIn(lineHeight + 6, 4 * lineHeight), 0);                 // empty paragraphs
+  EXPECT_GT(inkIn(4 * lineHeight, img.height()), 0);                   // last line
+  std::ostringstream o2, e2;
+  EXPECT_EQ(RenderPng({out.string(), (dir / "none.txt").string()}, o2, e2), 1);
+  EXPECT_EQ(RenderPng({out.string()}, o2, e2), 2);
+}
+
+}  // namespace
