@@ -23,8 +23,9 @@ int TWLMarkerFont::GetHeight() const { return -MulDiv(Size, 96, 72); }
 
 void TWLMarkerFont::SetHeight(int Height) {
   // A negative height is the character height; a positive one is treated the same way.
-  int h = Height < 0 ? -Height : Height;
-  Size = MulDiv(h, 72, 96);
+  // INT_MIN has no positive twin: clamp before negating (heights come from files).
+  int64_t h = Height < 0 ? -static_cast<int64_t>(Height) : Height;
+  Size = MulDiv(static_cast<int>(std::min<int64_t>(h, 0x7FFFFFFF)), 72, 96);
 }
 
 bool TWLMarkerFont::IsDefault() const {

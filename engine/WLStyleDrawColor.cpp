@@ -46,6 +46,8 @@ TColor ColorModeTextColor(TColor color, TWLColorMode mode) {
 }
 
 TColor ColorModeLineColor(TColor color, TWLColorMode mode) {
+  // A line of no colour is not drawn on paper either.
+  if (color == clNone) return clNone;
   switch (mode) {
     case wlcmColor: return color;
     case wlcmPrinterColor: return PrinterColor(color);

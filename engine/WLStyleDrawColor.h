@@ -24,5 +24,5 @@ TColor ColorModeBackColor(TColor color, TWLColorMode mode);
 // A text colour without a background in a colour mode: black and white keeps white and prints
 // every other colour black; black on white prints everything black.
 TColor ColorModeTextColor(TColor color, TWLColorMode mode);
-// A pen or line colour in a colour mode: black in the two monochrome modes.
+// A pen or line colour in a colour mode: black in the two monochrome modes (clNone stays clNone).
 TColor ColorModeLineColor(TColor color, TWLColorMode mode);

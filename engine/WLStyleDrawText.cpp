@@ -100,6 +100,8 @@ TRunCodes RunCodes(TWLCanvas& Canvas, const std::string& Text, const std::u16str
   TRunCodes out;
   if (Wide) {
     out.Code.assign(Wide->begin(), Wide->end());
+    // A symbol font's space read through its code page.
+    std::replace(out.Code.begin(), out.Code.end(), char16_t(0xF020), char16_t(0x20));
     out.UnitText = *Wide;
     out.HaveUnitText = true;
     return out;

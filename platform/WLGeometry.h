@@ -19,12 +19,17 @@ struct TRect {
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  // Saturating, so that rectangles spanning the whole int range stay well defined.
+  int Width() const { return Clamp(static_cast<long long>(Right) - Left); }
+  int Height() const { return Clamp(static_cast<long long>(Bottom) - Top); }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
   bool operator==(const TRect&) const = default;
+
+  static int Clamp(long long v) { return v > 2147483647LL ? 2147483647 : v < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(v); }
 };
 
 inline TRect Rect(int l, int t, int r, int b) { return TRect{l, t, r, b}; }
-inline TRect Bounds(int l, int t, int w, int h) { return TRect{l, t, l + w, t + h}; }
+inline TRect Bounds(int l, int t, int w, int h) {
+  return TRect{l, t, TRect::Clamp(static_cast<long long>(l) + w), TRect::Clamp(static_cast<long long>(t) + h)};
+}

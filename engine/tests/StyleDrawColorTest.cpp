@@ -32,7 +32,7 @@ TEST(StyleDrawColor, ModeTables) {
       {clYellow, wlcmBlackAndWhite, clWhite, clBlack, clBlack},
       {clWhite, wlcmBlackAndWhite, clWhite, clWhite, clBlack},
       {clWindow, wlcmBlackOnWhite, clWhite, clBlack, clBlack},  // white text would vanish on the paper
-      {clNone, wlcmBlackAndWhite, clNone, clNone, clBlack},
+      {clNone, wlcmBlackAndWhite, clNone, clNone, clNone},  // an invisible border stays invisible
       {clNone, wlcmGrayScale, clNone, clNone, clNone},
   };
   for (const auto& c : cases) {
