@@ -2,6 +2,7 @@
 // hyperlink ids, the format call's guards, scaling and measuring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,9 @@ TEST_F(Formatter, LineSpacingTruncatesTowardZero) {
   // The line's text is 13 pixels high.
   const Case cases[] = {{wllsPercent, 100, 0},     {wllsPercent, 200, 13}, {wllsPercent, 150, 6},
                         {wllsPercent, 50, -6},     {wllsPercent, 49, 0},   {wllsSpaceBetween, 4, 4},
-                        {wllsSpaceBetween, -1, 0}};
+                        {wllsSpaceBetween, -1, 0},
+                        // from a file: no overflow
+                        {wllsPercent, 2000000000, 259999987}};
   for (const Case& c : cases) {
     Doc.Clear();
     Style->CreateDefaultParaStyles();
@@ -152,12 +155,13 @@ TEST(FormatterGuards, ResizeWithSameWidthsKeepsTheLayout) {
   doc.AppendText("hello world", 0, 0);
   doc.ClientWidth = 100;
   doc.FormatDocument(false, true, false, false, nullptr, false);
-  const TWLDrawLineInfo* before = doc.DrawItemList[0];
+  // A marked draw item shows whether the layout was kept or made anew (addresses can be reused).
+  doc.DrawItemList[0]->Left = -999;
   doc.Height = 500;  // only the height changed
   doc.FormatDocument(true, false, false, false, nullptr, false);
-  EXPECT_EQ(doc.DrawItemList[0], before);
+  EXPECT_EQ(doc.DrawItemList[0]->Left, -999);
   doc.FormatDocument(true, true, false, false, nullptr, false);  // forced
-  EXPECT_NE(doc.DrawItemList[0], before);
+  EXPECT_NE(doc.DrawItemList[0]->Left, -999);
 }
 
 TEST(FormatterGuards, ResizeKeepsTheSelectionByItemPosition) {
@@ -193,6 +197,55 @@ TEST(FormatterGuards, AppendOnlyLaysOutTheNewItems) {
   EXPECT_EQ(doc.LastFormattedItemNo, 2);
   doc.Format(100);
   EXPECT_EQ(appended, WLLayoutDump(doc));
+}
+
+// A document whose paragraphs read right to left unless their style says otherwise, and whose
+// origin the test moves.
+class TRightToLeftHost : public TWLLayoutDumpData {
+public:
+  using TWLLayoutDumpData::TWLLayoutDumpData;
+  TWLBiDiMode DocBiDi = wlbdUnspecified;
+  int OriginY = 0;
+  TWLBiDiMode GetDocBiDiMode() const override { return DocBiDi; }
+  void GetOrigin(int& X, int& Y) const override {
+    X = 0;
+    Y = OriginY;
+  }
+};
+
+TEST(FormatterBiDi, DocumentReadingOrderActsAsTheParagraphs) {
+  // Tab stops, alignment and reordering follow the document's reading order exactly as they
+  // follow a paragraph's own.
+  auto build = [](TWLStyle& s, TCustomWLData& d, TWLBiDiMode own) {
+    AddTextStyle(s).Unicode = true;
+    TParaInfo& p = AddPara(s);
+    p.BiDiMode = own;
+    p.RightIndent = 20;
+    p.Alignment = wlaJustify;
+    p.Tabs.Add(100, wltaLeft);
+    d.AppendTextW(u"ab", 6, 2);
+    d.AddTab(0, -1);
+    d.AppendTextW(u"\u05D0\u05D1 cd", 6, -1);
+  };
+  auto ownStyle = std::make_shared<TWLStyle>(), docStyle = std::make_shared<TWLStyle>();
+  TWLFixedCanvas canvas;
+  TRightToLeftHost own(ownStyle, &canvas), byDoc(docStyle, &canvas);
+  build(*ownStyle, own, wlbdRightToLeft);
+  build(*docStyle, byDoc, wlbdUnspecified);
+  byDoc.DocBiDi = wlbdRightToLeft;
+  EXPECT_EQ(FormatAndDumpLayout(byDoc, 300), FormatAndDumpLayout(own, 300));
+}
+
+TEST(FormatterGuards, ResizeWithoutLayoutStillMovesHotAreasWithTheOrigin) {
+  auto style = std::make_shared<TWLStyle>();
+  TWLFixedCanvas canvas;
+  TRightToLeftHost doc(style, &canvas);
+  doc.AppendText("link", 4, 0);
+  doc.Format(100);
+  ASSERT_EQ(doc.JumpList.size(), 1u);
+  doc.OriginY = 40;  // e.g. a centred document in a taller control
+  doc.FormatDocument(true, false, false, false, nullptr, true);
+  EXPECT_EQ(doc.JumpList[0].Top, doc.DrawItemList[0]->Top + 40);
 }
 
 TEST(FormatterScaling, StyleLengthsScaleAndTextIsMeasuredOnTheTarget) {
@@ -246,15 +299,39 @@ TEST(FormatterMeasuring, FitCountsAgreeWithTheFitExtent) {
       }
     }
   }
+  // Long runs (the rest of a long paragraph) give the counts a whole-run search gives.
+  std::u16string longStored;
+  for (int i = 0; i < 700; ++i) longStored += i % 5 == 0 ? u"ab\u00ADc " : i % 7 == 0 ? u"d\u200Be " : u"word ";
+  std::u16string longShown = longStored;
+  MakeDisplayTextW(longShown, false);
+  for (int w : {0, 7, 100, 1000, 3000, 9000, 20000, 40000}) {
+    const int search = FitTextCountW(m, longShown, longStored, w, false);
+    const int exact = FitTextCountW(m, longShown, longStored, w, true);
+    EXPECT_EQ(search, exact) << w;
+    int expected = 0;  // the largest count whose width (with a final soft hyphen's "-") fits
+    int plain = 0;     // widths add up on this surface
+    for (int k = 1; k <= static_cast<int>(longShown.size()); ++k) {
+      plain += m.WidthW(std::u16string_view(longShown).substr(static_cast<size_t>(k - 1), 1));
+      int width = plain;
+      if (longStored[static_cast<size_t>(k - 1)] == 0xAD) width += m.DashWidth();
+      if (width <= w && !IsZeroWidthChar(longShown[static_cast<size_t>(k - 1)])) expected = k;
+    }
+    if (expected < static_cast<int>(longStored.size()) && longStored[static_cast<size_t>(expected)] == 0xAD) --expected;
+    EXPECT_EQ(search, expected) << w;
+  }
+  std::string long8;
+  for (int i = 0; i < 600; ++i) long8 += "words ";
+  for (int w : {0, 5, 600, 6000, 30000})
+    EXPECT_EQ(FitTextCount8(m, long8, w, 1252), std::min(w / 6, static_cast<int>(long8.size()))) << w;
   EXPECT_EQ(FitTextCount8(m, "hello", 29, 1252), 4);
   EXPECT_EQ(FitTextCount8(m, "hello", 30, 1252), 5);
   EXPECT_EQ(FitTextCount8(m, "hello", 0, 1252), 0);
 }
 
 TEST(DisplayTextCase, UpperCasingKeepsLengths) {
-  std::u16string w = u"abc \u00E9\u00DF\u03B1\u0436z";
+  std::u16string w = u"abc \u00E9\u00DF\u03B1\u0436z\u03CA\u0219\u01CE";
   UpperCaseW(w);
-  EXPECT_EQ(w, u"ABC \u00C9\u00DF\u0391\u0416Z");
+  EXPECT_EQ(w, u"ABC \u00C9\u00DF\u0391\u0416Z\u03AA\u0218\u01CD");
   std::string a = "caf\xE9!";
   UpperCase8(a, 1252);
   EXPECT_EQ(a, "CAF\xC9!");
