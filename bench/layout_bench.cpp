@@ -119,6 +119,35 @@ void FullFormat(benchmark::State& state, TWLCanvas& canvas) {
   state.counters["draw_items"] = doc.DrawItemList.Count();
 }
 
+// One paragraph of one text item, wrapped into thousands of lines: each line measures only
+// around its own text, not the rest of the paragraph.
+void LongParagraph(benchmark::State& state, TWLCanvas& canvas, bool exact) {
+  auto style = MakeStyles();
+  TWLLayoutDumpData doc(style, &canvas);
+  if (exact) doc.DocumentFlags |= dfExactMeasuring;
+  TRandom r(7);
+  const std::string text = Words(r, static_cast<int>(state.range(0)));
+  doc.AppendText(text, 0, 0);
+  for (auto _ : state) {
+    doc.Format(kClientWidth);
+    benchmark::DoNotOptimize(doc.DocumentHeight);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["lines"] = doc.DrawItemList.Count();
+}
+
+void BM_FormatLongParagraphT96(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  LongParagraph(state, canvas, false);
+}
+BENCHMARK(BM_FormatLongParagraphT96)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_FormatLongParagraphExactT96(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  LongParagraph(state, canvas, true);
+}
+BENCHMARK(BM_FormatLongParagraphExactT96)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 // One paragraph in the middle is edited (its text alternates between two lengths) and laid out
 // again with the draw items that follow shifted.
 void ReformatOne(benchmark::State& state, TWLCanvas& canvas, bool last = false) {
@@ -176,6 +205,12 @@ void BM_ReformatParagraphQt(benchmark::State& state) {
   ReformatOne(state, canvas);
 }
 BENCHMARK(BM_ReformatParagraphQt)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FormatLongParagraphQt(benchmark::State& state) {
+  TWLQtCanvas canvas;
+  LongParagraph(state, canvas, false);
+}
+BENCHMARK(BM_FormatLongParagraphQt)->Arg(20000)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -297,7 +297,8 @@ int TCustomWLData::AddItem(std::string Text, std::unique_ptr<TCustomWLItemInfo> 
   int n = ItemCount();
   TCustomWLItemInfo* last = n ? (*FItems)[static_cast<size_t>(n - 1)].Item.get() : nullptr;
   bool fullLine = Item->QueryFlag(wliqFullLine);
-  if (Item->ParaNo == -1 && last && !last->QueryFlag(wliqFullLine) && !fullLine) {
+  // Full-line items and list markers always start their paragraph.
+  if (Item->ParaNo == -1 && last && !last->QueryFlag(wliqFullLine) && !fullLine && Item->StyleNo != wlkListMarker) {
     Item->SetContinuesPara(true);
     Item->ParaNo = last->ParaNo;
     return AppendPrepared(std::move(Text), std::move(Item));
@@ -608,6 +609,14 @@ std::unique_ptr<TWLControl> TCustomWLData::WLFControlNeeded(const std::string& N
 std::shared_ptr<TWLImageList> TCustomWLData::WLFImageListNeeded(int ImageListTag) {
   TCustomWLData* p = GetParentData();
   return p ? p->WLFImageListNeeded(ImageListTag) : nullptr;
+}
+bool TCustomWLData::WLFImageListsByTag() const {
+  TCustomWLData* p = GetParentData();
+  return p ? p->WLFImageListsByTag() : true;
+}
+std::shared_ptr<TWLImageList> TCustomWLData::WLFImageListByName(const std::string& Name) {
+  TCustomWLData* p = GetParentData();
+  return p ? p->WLFImageListByName(Name) : nullptr;
 }
 void TCustomWLData::WLFCustomProperty(TCustomWLItemInfo* Item, const std::string& Name, const std::string& Value) {
   if (TCustomWLData* p = GetParentData()) p->WLFCustomProperty(Item, Name, Value);

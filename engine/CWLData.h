@@ -221,6 +221,10 @@ public:
   virtual std::unique_ptr<TWLGraphic> WLFPictureNeeded(const std::string& Name, const std::string& Tag);
   virtual std::unique_ptr<TWLControl> WLFControlNeeded(const std::string& Name, const std::string& Tag);
   virtual std::shared_ptr<TWLImageList> WLFImageListNeeded(int ImageListTag);
+  // Whether list levels name their image list by tag (the host resolving it through
+  // WLFImageListNeeded) rather than by the list's name; the default is by tag.
+  virtual bool WLFImageListsByTag() const;
+  virtual std::shared_ptr<TWLImageList> WLFImageListByName(const std::string& Name);
   virtual void WLFCustomProperty(TCustomWLItemInfo* Item, const std::string& Name, const std::string& Value);
   virtual void ControlAction(TWLControlAction Action, int ItemNo, TWLControl* Control);
 

@@ -20,6 +20,10 @@ std::shared_ptr<TWLImageList> TWLStandaloneData::WLFImageListNeeded(int ImageLis
   return OnImageListNeeded ? OnImageListNeeded(ImageListTag) : nullptr;
 }
 
+std::shared_ptr<TWLImageList> TWLStandaloneData::WLFImageListByName(const std::string& Name) {
+  return OnImageListByName ? OnImageListByName(Name) : nullptr;
+}
+
 void TWLStandaloneData::WLFCustomProperty(TCustomWLItemInfo* Item, const std::string& Name, const std::string& Value) {
   if (OnCustomProperty) OnCustomProperty(Item, Name, Value);
 }

@@ -21,11 +21,14 @@ public:
   TWLFWarnings WLFWarnings = 0;
   TWLFReaderStyleMode WLFTextStylesReadMode = wlf_sInsertMerge;
   TWLFReaderStyleMode WLFParaStylesReadMode = wlf_sInsertMerge;
+  // List levels name their image list by tag (else by the list's name, see OnImageListByName).
+  bool ImageListsByTag = true;
 
   // Host hooks of the WLF reader and writer (unset: nothing supplied).
   std::function<std::unique_ptr<TWLGraphic>(const std::string& Name, const std::string& Tag)> OnPictureNeeded;
   std::function<std::unique_ptr<TWLControl>(const std::string& Name, const std::string& Tag)> OnControlNeeded;
   std::function<std::shared_ptr<TWLImageList>(int Tag)> OnImageListNeeded;
+  std::function<std::shared_ptr<TWLImageList>(const std::string& Name)> OnImageListByName;
   std::function<void(TCustomWLItemInfo* Item, const std::string& Name, const std::string& Value)> OnCustomProperty;
   std::function<void(TWLControlAction Action, int ItemNo, TWLControl* Control)> OnControlAction;
 
@@ -44,6 +47,8 @@ public:
   std::unique_ptr<TWLGraphic> WLFPictureNeeded(const std::string& Name, const std::string& Tag) override;
   std::unique_ptr<TWLControl> WLFControlNeeded(const std::string& Name, const std::string& Tag) override;
   std::shared_ptr<TWLImageList> WLFImageListNeeded(int ImageListTag) override;
+  bool WLFImageListsByTag() const override { return ImageListsByTag; }
+  std::shared_ptr<TWLImageList> WLFImageListByName(const std::string& Name) override;
   void WLFCustomProperty(TCustomWLItemInfo* Item, const std::string& Name, const std::string& Value) override;
   void ControlAction(TWLControlAction Action, int ItemNo, TWLControl* Control) override;
 };

@@ -276,13 +276,7 @@ bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int 
       std::string t;
       if (GetCustomTextExport(itemNo, Unicode, t)) return t;
       TCustomWLItemInfo* item = GetItem(itemNo);
-      t = item->AsText(LineWidth, const_cast<TCustomWLData*>(this), Unicode);
-      if (t.empty())
-        if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(item)) {
-          const std::string& mt = m->MarkerText;
-          t = Unicode ? Utf16ToBytes(CodePageToUnicode(GetSystemCodePage(), mt)) : mt;
-        }
-      return t;
+      return item->AsText(LineWidth, const_cast<TCustomWLData*>(this), Unicode);
     };
     bool written = false;
     if (Range && first <= last && first < n) {

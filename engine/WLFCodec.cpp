@@ -1,29 +1,29 @@
 #include "engine/WLFCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <limits>
 #include <stdexcept>
 
 namespace {
 const char kHexDigits[] = "0123456789ABCDEF";
 
+// Digit values; 0xFF marks a character that is not a hexadecimal digit.
 struct THexTable {
-  int8_t Value[256];
+  uint8_t Value[256];
   constexpr THexTable() : Value() {
-    for (int i = 0; i < 256; ++i) Value[i] = -1;
-    for (int i = 0; i < 10; ++i) Value['0' + i] = static_cast<int8_t>(i);
+    for (int i = 0; i < 256; ++i) Value[i] = 0xFF;
+    for (int i = 0; i < 10; ++i) Value['0' + i] = static_cast<uint8_t>(i);
     for (int i = 0; i < 6; ++i) {
-      Value['A' + i] = static_cast<int8_t>(10 + i);
-      Value['a' + i] = static_cast<int8_t>(10 + i);
+      Value['A' + i] = static_cast<uint8_t>(10 + i);
+      Value['a' + i] = static_cast<uint8_t>(10 + i);
     }
   }
 };
 constexpr THexTable kHex;
 
-int HexValue(char c) { return kHex.Value[static_cast<unsigned char>(c)]; }
 }  // namespace
 
 const char* WLFFindLineEnd(const char* p, const char* end) {
@@ -73,13 +73,26 @@ bool WLFHexDecode(std::string_view hex, std::string& out) {
   out.clear();
   if (hex.size() % 2 != 0) return false;
   out.resize(hex.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) {
-    int hi = HexValue(hex[2 * i]), lo = HexValue(hex[2 * i + 1]);
-    if (hi < 0 || lo < 0) {
-      out.resize(i);
+  const unsigned char* h = reinterpret_cast<const unsigned char*>(hex.data());
+  char* o = out.data();
+  // Bad digits are collected and checked once per run of bytes, not per byte.
+  constexpr size_t kRun = 64;
+  for (size_t i = 0, n = out.size(); i < n;) {
+    const size_t stop = std::min(n, i + kRun);
+    uint8_t bad = 0;
+    for (size_t k = i; k < stop; ++k) {
+      const uint8_t hi = kHex.Value[h[2 * k]], lo = kHex.Value[h[2 * k + 1]];
+      bad |= hi | lo;
+      o[k] = static_cast<char>((hi << 4) | lo);
+    }
+    if (bad & 0xF0) {
+      // Decoding stops at the first character that is not a digit.
+      size_t k = i;
+      while ((kHex.Value[h[2 * k]] | kHex.Value[h[2 * k + 1]]) < 16) ++k;
+      out.resize(k);
       return false;
     }
-    out[i] = static_cast<char>((hi << 4) | lo);
+    i = stop;
   }
   return true;
 }
@@ -131,26 +144,27 @@ bool TWLFFieldScanner::EndField() {
 }
 
 bool TWLFFieldScanner::Number(int32_t& value) {
-  size_t p = Pos;
-  bool neg = false;
-  if (p < Line.size() && Line[p] == '-') {
-    neg = true;
+  const char* const begin = Line.data();
+  const char* p = begin + Pos;
+  const char* const end = begin + Line.size();
+  const bool neg = p < end && *p == '-';
+  if (neg) ++p;
+  const char* const digits = p;
+  uint64_t v = 0;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10) {
+    v = v * 10 + static_cast<unsigned>(*p - '0');
+    if (v > uint64_t(2147483648u)) return false;
     ++p;
   }
-  size_t digitsStart = p;
-  int64_t v = 0;
-  while (p < Line.size() && Line[p] >= '0' && Line[p] <= '9') {
-    v = v * 10 + (Line[p] - '0');
-    if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
-    ++p;
-  }
-  if (p == digitsStart) return false;
-  if (neg) v = -v;
-  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return false;
-  Pos = p;
+  if (p == digits || v > (neg ? uint64_t(2147483648u) : uint64_t(2147483647u))) return false;
+  Pos = static_cast<size_t>(p - begin);
   if (!EndField()) return false;
-  value = static_cast<int32_t>(v);
+  value = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
   return true;
+}
+
+bool TWLFFieldScanner::NextIsZero() const {
+  return Pos < Line.size() && Line[Pos] == '0' && (Pos + 1 == Line.size() || Line[Pos + 1] == ' ');
 }
 
 bool TWLFFieldScanner::NextIsQuoted() const {
@@ -199,7 +213,19 @@ bool TWLFFieldScanner::Word(std::string& value) {
 // ---------------------------------------------------------------- header
 
 bool WLFParseHeader(std::string_view line, const TWLFVersion& version, bool stringTags, TWLFHeader& h) {
-  h = TWLFHeader{};
+  // Reset field by field: the strings keep their buffers from one record to the next.
+  h.StyleNo = 0;
+  h.StyleByName = false;
+  h.StyleName.clear();
+  h.LineCount = 0;
+  h.ParaNo = 0;
+  h.ParaByName = false;
+  h.ParaName.clear();
+  h.ItemFlags = 0;
+  h.ReadMode = 0;
+  h.Tag.clear();
+  h.Tail = std::string_view();
+  h.VersionMajor = h.VersionMinor = 0;
   TWLFFieldScanner f(line);
   if (f.NextIsQuoted()) {
     if (!f.Quoted(h.StyleName)) return false;
@@ -226,7 +252,11 @@ bool WLFParseHeader(std::string_view line, const TWLFVersion& version, bool stri
   }
   if (!f.Number(h.ReadMode)) return false;
   if (stringTags) {
-    if (version.AtLeast(1, 3) && f.NextIsQuoted()) {
+    if (f.NextIsZero()) {
+      // The usual "no tag".
+      int32_t zero;
+      f.Number(zero);
+    } else if (version.AtLeast(1, 3) && f.NextIsQuoted()) {
       if (!f.Quoted(h.Tag)) return false;
     } else {
       if (!f.Word(h.Tag)) return false;
@@ -235,7 +265,7 @@ bool WLFParseHeader(std::string_view line, const TWLFVersion& version, bool stri
   } else {
     int32_t tag;
     if (!f.Number(tag)) return false;
-    if (tag != 0) h.Tag = std::to_string(tag);
+    if (tag != 0) WLFAppendInt(tag, h.Tag);
   }
   h.Tail = f.Rest();
   return true;

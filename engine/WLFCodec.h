@@ -41,6 +41,8 @@ public:
   // `"..."` (quotes doubled inside) or `x"HEX"`; followed by a space or the line end.
   bool Quoted(std::string& value);
   bool NextIsQuoted() const;
+  // The next field is the number 0 alone.
+  bool NextIsZero() const;
   // Everything up to the next space.
   bool Word(std::string& value);
   // The unread rest of the line.

@@ -4,7 +4,6 @@
 
 #include "engine/CWLData.h"
 #include "engine/WLFCodec.h"
-#include "platform/CodePage.h"
 
 TWLUnicodeDetection DetectUnicodeBytes(std::string_view b) {
   if (b.empty()) return TWLUnicodeDetection::Empty;
@@ -64,14 +63,13 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
         Doc.SetWLFOptions(old);
         return ok;
       }
-      case TWLSaveFormat::AnsiText: {
-        std::string wide;
-        if (!Doc.ExportText(wide, nullptr, 0, true, false)) return false;
-        Out += UnicodeToCodePage(GetSystemCodePage(), BytesToUtf16(wide));
-        return true;
-      }
+      // Text files are written 80 characters wide, 8-bit text in the code pages of its styles.
+      case TWLSaveFormat::AnsiText:
+        if (Doc.ExportText(Out, nullptr, 80, false, false)) return true;
+        break;
       case TWLSaveFormat::UnicodeText:
-        return Doc.ExportText(Out, nullptr, 0, true, true);
+        if (Doc.ExportText(Out, nullptr, 80, true, true)) return true;
+        break;
     }
   } catch (const std::exception&) {
   }

@@ -35,7 +35,7 @@ TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, 
 enum class TWLSaveFormat {
   BinaryWLF,
   TextWLF,
-  AnsiText,     // 8-bit text in the system code page
+  AnsiText,     // 8-bit text, each item in its style's code page
   UnicodeText,  // UTF-16LE with a byte-order mark
 };
 

@@ -53,10 +53,14 @@ bool UnitsFromHex(std::string_view hex, std::u16string& out) {
   return true;
 }
 
-void WriteLevel(TWLPropertyWriter& w, const TWLListLevel& l) {
+void WriteLevel(TWLPropertyWriter& w, const TWLListLevel& l, bool byTag) {
   w.WriteListBegin();
   if (l.ListType != wllstBullet) WriteEnum(w, "ListType", l.ListType, kListTypeNames, 10);
   if (l.StartFrom != 1) w.Property("StartFrom", l.StartFrom);
+  std::shared_ptr<TWLImageList> il = l.ImageList.lock();
+  // A list without a usable name has no other way to be found again than its tag.
+  const bool writeTag = il && (byTag || il->Name.empty() || il->Name.size() > 255);
+  if (il && !writeTag) w.PropertyIdent("ImageList", il->Name);
   if (l.ImageIndex != 0) w.Property("ImageIndex", l.ImageIndex);
   if (l.LeftIndent != 0) w.Property("LeftIndent", l.LeftIndent);
   if (l.FirstIndent != 10) w.Property("FirstIndent", l.FirstIndent);
@@ -70,14 +74,14 @@ void WriteLevel(TWLPropertyWriter& w, const TWLListLevel& l) {
   if (f.Name != "Arial") w.PropertyString("Font.Name", f.Name);
   if (f.Style) WriteSet(w, "Font.Style", f.Style, kFontStyleNames, 4, 0);
   if (l.Options != kDefaultLevelOptions) WriteSet(w, "Options", l.Options, kLevelOptionNames, 3, 0);
-  // Image lists are named by their tag; the host resolves the tag when reading.
-  if (std::shared_ptr<TWLImageList> il = l.ImageList.lock()) w.Property("ILTag", il->Tag);
+  if (writeTag) w.Property("ILTag", il->Tag);
   if (!l.FormatStringW.empty()) w.PropertyString("FormatStringWCode", HexUnits(l.FormatStringW));
   if (l.FormatString != "\xB7") w.PropertyString("FormatStringCode", WLFHexEncode(l.FormatString));
   w.WriteListEnd();
 }
 
-bool ReadLevelProperty(TWLListLevel& l, std::string_view n, const TWLPropValue& v, const TWLImageListByTag& byTag) {
+bool ReadLevelProperty(TWLListLevel& l, std::string_view n, const TWLPropValue& v, const TWLImageListByTag& byTag,
+                       const TWLImageListByName& byName) {
   int i;
   uint64_t bits;
   std::string s;
@@ -87,6 +91,15 @@ bool ReadLevelProperty(TWLListLevel& l, std::string_view n, const TWLPropValue& 
     return true;
   }
   if (n == "StartFrom") return AsInt(v, l.StartFrom);
+  if (n == "ImageList") {
+    // A reference to a named list: an identifier (or a string).
+    if (v.Type == TWLValueType::vaIdent) s = v.Str;
+    else if (!AsString(v, s)) return false;
+    l.ImageList.reset();
+    if (byName)
+      if (std::shared_ptr<TWLImageList> il = byName(s)) l.ImageList = il;
+    return true;
+  }
   if (n == "ImageIndex") return AsInt(v, l.ImageIndex);
   if (n == "LeftIndent") return AsInt(v, l.LeftIndent);
   if (n == "FirstIndent") return AsInt(v, l.FirstIndent);
@@ -132,7 +145,7 @@ bool ReadLevelProperty(TWLListLevel& l, std::string_view n, const TWLPropValue& 
 }
 }  // namespace
 
-void WLFWriteListStyles(const TWLListInfos& styles, TWLPropertyWriter& w) {
+void WLFWriteListStyles(const TWLListInfos& styles, TWLPropertyWriter& w, bool byTag) {
   w.WriteCollectionBegin();
   for (int i = 0; i < styles.Count(); ++i) {
     const TWLListInfo& s = styles[i];
@@ -141,7 +154,7 @@ void WLFWriteListStyles(const TWLListInfos& styles, TWLPropertyWriter& w) {
     if (s.Levels.Count() > 0) {
       w.WriteName("Levels");
       w.WriteCollectionBegin();
-      for (int k = 0; k < s.Levels.Count(); ++k) WriteLevel(w, s.Levels[k]);
+      for (int k = 0; k < s.Levels.Count(); ++k) WriteLevel(w, s.Levels[k], byTag);
       w.WriteListEnd();
     }
     if (s.OneLevelPreview) w.PropertyBool("OneLevelPreview", true);
@@ -151,7 +164,8 @@ void WLFWriteListStyles(const TWLListInfos& styles, TWLPropertyWriter& w) {
   w.WriteListEnd();
 }
 
-bool WLFReadListStyles(std::string_view data, TWLListInfos& styles, bool& unknown, const TWLImageListByTag& byTag) {
+bool WLFReadListStyles(std::string_view data, TWLListInfos& styles, bool& unknown, const TWLImageListByTag& byTag,
+                       const TWLImageListByName& byName) {
   styles.Clear();
   TWLListInfo* cur = nullptr;
   return ReadTable(
@@ -173,7 +187,7 @@ bool WLFReadListStyles(std::string_view data, TWLListInfos& styles, bool& unknow
           bool ok = true;
           for (const auto& item : v.CollectionItems) {
             TWLListLevel& level = cur->Levels.Add();
-            for (const auto& [pn, pv] : item) ok = ReadLevelProperty(level, pn, pv, byTag) && ok;
+            for (const auto& [pn, pv] : item) ok = ReadLevelProperty(level, pn, pv, byTag, byName) && ok;
           }
           return ok;
         }

@@ -214,7 +214,9 @@ private:
       ok = WLFReadParaStyles(stream, paras, unknown);
       loaded = &paras;
     } else {
-      ok = WLFReadListStyles(stream, lists, unknown, [this](int tag) { return D.WLFImageListNeeded(tag); });
+      ok = WLFReadListStyles(
+          stream, lists, unknown, [this](int tag) { return D.WLFImageListNeeded(tag); },
+          [this](const std::string& name) { return D.WLFImageListByName(name); });
       loaded = &lists;
     }
     if (unknown) Warnings |= wlwUnknownStyleProperty;
@@ -311,7 +313,7 @@ private:
     }
     bool styleUnicode = D.IsUnicodeStyle(actual);
     bool skip = !Replace && Sheet && (Sheet->TextStyles[actual].Protection & wlprWLFInsertProtect);
-    int codePage = D.GetStyleCodePage(actual);
+    int codePage = -1;  // looked up when a line needs converting
     for (int k = 0; k < h.LineCount; ++k) {
       std::string text;
       bool isUnicode = rawUnicode || hexUnicode;
@@ -321,17 +323,21 @@ private:
         text.assign(u);
       } else if (hexUnicode || hex8) {
         if (!WLFHexDecode(Line(), text)) Fail();
-        if (hexUnicode && text.size() % 2 != 0) Fail();  // half a UTF-16 unit
+        // Half a UTF-16 unit is dropped, as at the end of a raw Unicode line.
+        if (hexUnicode && text.size() % 2 != 0) text.pop_back();
       } else {
         text.assign(Line());
       }
       if (skip) continue;
-      if (isUnicode && !styleUnicode) {
-        text = UnicodeToCodePage(codePage, BytesToUtf16(text));
-        Warnings |= wlwTextFromUnicode;
-      } else if (!isUnicode && styleUnicode) {
-        text = Utf16ToBytes(CodePageToUnicode(codePage, text));
-        Warnings |= wlwTextToUnicode;
+      if (isUnicode != styleUnicode) {
+        if (codePage < 0) codePage = D.GetStyleCodePage(actual);
+        if (isUnicode) {
+          text = UnicodeToCodePage(codePage, BytesToUtf16(text));
+          Warnings |= wlwTextFromUnicode;
+        } else {
+          text = Utf16ToBytes(CodePageToUnicode(codePage, text));
+          Warnings |= wlwTextToUnicode;
+        }
       }
       std::unique_ptr<TCustomWLItemInfo> item = CreateItemOfType(styleNo, &D, nullptr);
       if (!item) Fail();

@@ -106,7 +106,7 @@ private:
     TWLPropertyWriter w;
     if (type == wlfbTextStyles) WLFWriteTextStyles(Sheet->TextStyles, w);
     else if (type == wlfbParaStyles) WLFWriteParaStyles(Sheet->ParaStyles, w);
-    else WLFWriteListStyles(Sheet->ListStyles, w);
+    else WLFWriteListStyles(Sheet->ListStyles, w, D.WLFImageListsByTag());
     Header("-9", 2, "0", 0, Binary ? 2 : 0, {}, Int(type));
     L.Line(kStyleSheetName);
     DataLine(w.Out);
@@ -305,8 +305,15 @@ private:
     switch (item->StyleNo) {
       case wlkBreak:
       case wlkTab:
-        // These kinds carry no lines.
-        Header(style, 0, para, flags, 0, item->Tag, tail);
+        // These kinds carry no lines, unless they have properties (a hint, "unremovable"):
+        // then the name line and the property lines follow, as for every other kind.
+        if (props.empty()) {
+          Header(style, 0, para, flags, 0, item->Tag, tail);
+          return;
+        }
+        Header(style, static_cast<int>(props.size()) + 1, para, flags, 0, item->Tag, tail);
+        L.Line(WLFEncodeStringLine(name));
+        for (const std::string& p : props) L.Line(p);
         return;
       case wlkListMarker:
         Header(style, static_cast<int>(props.size()), para, flags, 0, item->Tag, tail);

@@ -21,6 +21,9 @@ public:
   virtual ~TCustomWLItemInfo();
   TCustomWLItemInfo(const TCustomWLItemInfo&) = delete;
   TCustomWLItemInfo& operator=(const TCustomWLItemInfo&) = delete;
+  // Items of every kind come from a pool of recycled cells (WLItemPool.cpp).
+  static void* operator new(size_t Size);
+  static void operator delete(void* P, size_t Size);
 
   // ------------------------------------------------------------ fields
   int StyleNo = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/WLGraphic.h"
@@ -21,6 +22,9 @@ public:
   int Height = 16;
   // Identifies the list in WLF (the host resolves tags to lists).
   int Tag = 0;
+  // The application's name for the list: list levels in WLF refer to the list by this name when
+  // the document does not resolve image lists by tag.
+  std::string Name;
   std::vector<std::unique_ptr<TWLGraphic>> Images;
 
   virtual int Count() const { return static_cast<int>(Images.size()); }

@@ -148,7 +148,6 @@ bool TWLTabItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
   return true;
 }
 
-void TWLTabItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
 
 // ---------------------------------------------------------------- TWLMarkerItemInfo
 
@@ -205,18 +204,21 @@ void TWLMarkerItemInfo::RenumberStyles(const TWLUsedStyles& Used) {
 std::string TWLMarkerItemInfo::HeaderTailText(TCustomWLData*) const {
   std::string out;
   AppendInts(out, {ListIndex, Level, StartFrom, Reset ? 1 : 0});
+  // The linked text style follows only when there is one, so that other markers keep the
+  // four-field form every reader knows.
+  if (TextStyleNo >= 0) AppendInts(out, {TextStyleNo});
   return out;
 }
 
 bool TWLMarkerItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
-  int v[4] = {-1, 0, 1, 0};
-  if (!WLParseTailInts(Tail, v, 4)) return false;
+  int v[5] = {-1, 0, 1, 0, -1};
+  if (!WLParseTailInts(Tail, v, 5)) return false;
   ListIndex = v[0];
   Level = ClampMarkerLevel(v[1]);
   StartFrom = v[2];
   Reset = v[3] != 0;
+  TextStyleNo = v[4] < 0 ? -1 : v[4];
   return true;
 }
 
 void TWLTextItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
-void TWLBreakItemInfo::GetPropertyLines(std::vector<std::string>&) const {}

@@ -45,10 +45,9 @@ public:
   // The line across Rect, vertically centred, in Color (clNone: text style 0's colour).
   void PaintWholeLine(TWLCanvas& Canvas, const TRect& Rect, TWLItemDrawState State, TWLStyle& StyleSheet,
                       TCustomWLData* Data) override;
-  // "Color Style Width"; no property lines.
+  // "Color Style Width"
   std::string HeaderTailText(TCustomWLData* Data) const override;
   bool ParseHeaderTail(std::string_view Tail, TCustomWLData* Data) override;
-  void GetPropertyLines(std::vector<std::string>& Lines) const override;
 };
 
 // ---------------------------------------------------------------- pictures
@@ -248,7 +247,6 @@ public:
   // "TextStyleNo"
   std::string HeaderTailText(TCustomWLData* Data) const override;
   bool ParseHeaderTail(std::string_view Tail, TCustomWLData* Data) override;
-  void GetPropertyLines(std::vector<std::string>& Lines) const override;
 };
 
 // ---------------------------------------------------------------- list marker (data)
@@ -290,8 +288,8 @@ public:
   std::string AsText(int LineWidth, TCustomWLData* Data, bool Unicode) const override;
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
-  // "ListIndex Level StartFrom Reset"; a level read from a file is clamped to the levels a
-  // marker text can address.
+  // "ListIndex Level StartFrom Reset", then the linked text style when there is one; a level
+  // read from a file is clamped to the levels a marker text can address.
   std::string HeaderTailText(TCustomWLData* Data) const override;
   bool ParseHeaderTail(std::string_view Tail, TCustomWLData* Data) override;
 };

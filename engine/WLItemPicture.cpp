@@ -275,6 +275,9 @@ std::string TWLHotspotItemInfo::HeaderTailText(TCustomWLData* Data) const {
   return TWLBulletItemInfo::HeaderTailText(Data) + " " + std::to_string(HotImageIndex);
 }
 
+// The record of a hotspot is its name line only.
+void TWLHotspotItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
+
 bool TWLHotspotItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) {
   int v[3] = {0, 0, 0};
   int read = 0;
@@ -286,4 +289,4 @@ bool TWLHotspotItemInfo::ParseHeaderTail(std::string_view Tail, TCustomWLData*) 
   return true;
 }
 
-void TWLHotspotItemInfo::GetPropertyLines(std::vector<std::string>&) const {}
+

@@ -21,6 +21,9 @@ protected:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Pictures are loaded by the real picture classes, as in the program.
+  static const bool registered = (RegisterStandardGraphicClasses(), true);
+  (void)registered;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   {
     TWLRTFReader r;

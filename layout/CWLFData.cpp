@@ -157,6 +157,9 @@ void TCustomWLFormattedData::FormatDocumentAt(int Depth, bool AfterResize, bool 
       }
       AdjustScrollStep();
       RefreshJumpPositions();
+    } else {
+      // The origin may move with the client height (vertical alignment).
+      RefreshJumpPositions();
     }
 
     // The scroll area; a scroll bar that appears or vanishes changes the client size.

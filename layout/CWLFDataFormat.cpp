@@ -80,19 +80,25 @@ void TWLFormatPass::PrepareText(int ItemNo, TWLItemTextForms& t) const {
   }
 }
 
+const TWLItemTextForms& TWLFormatPass::TextOf(int ItemNo) {
+  if (CurText && CurTextItemNo == ItemNo) return *CurText;
+  if (ItemTextCacheNo != ItemNo) {
+    PrepareText(ItemNo, ItemTextCache);
+    ItemTextCacheNo = ItemNo;
+  }
+  return ItemTextCache;
+}
+
 // Width of a text piece in its own style; the current style is selected again afterwards.
 int TWLFormatPass::MeasurePiece(const TWLDrawLineInfo& piece) {
   const int styleNo = D.GetActualTextStyle(piece.ItemNo);
   const int paraNo = D.GetItem(piece.ItemNo)->ParaNo;
   const int keepStyle = CurStyleNo, keepPara = CurStyleParaNo;
   SelectTextStyle(styleNo, paraNo);
-  if (ItemTextCacheNo != piece.ItemNo) {
-    PrepareText(piece.ItemNo, ItemTextCache);
-    ItemTextCacheNo = piece.ItemNo;
-  }
+  const TWLItemTextForms& t = TextOf(piece.ItemNo);
   const size_t from = static_cast<size_t>(piece.FirstChar - 1), len = static_cast<size_t>(piece.Length);
-  const int w = ItemTextCache.Unicode ? M.WidthW(std::u16string_view(ItemTextCache.ShownW).substr(from, len))
-                                      : M.Width8(std::string_view(ItemTextCache.Shown8).substr(from, len));
+  const int w = t.Unicode ? M.WidthW(std::u16string_view(t.ShownW).substr(from, len))
+                          : M.Width8(std::string_view(t.Shown8).substr(from, len));
   if (keepStyle != styleNo) RestoreTextStyle(keepStyle, keepPara);
   return w;
 }
@@ -231,12 +237,17 @@ void TWLFormatPass::LayOutTextItem(int ItemNo) {
   const int styleNo = D.GetActualTextStyle(ItemNo);
   TWLItemTextForms text;
   PrepareText(ItemNo, text);
+  CurText = &text;
+  CurTextItemNo = ItemNo;
   SelectTextStyle(styleNo, paraNo);
 
-  bool startsLine = !item->GetContinuesPara() || !HaveLine;
+  // An item continuing a paragraph with no line to continue (or only a full-line item's) starts
+  // a line as after a line break.
+  const bool noLineToContinue = !HaveLine || LineIsFullLine;
+  bool startsLine = !item->GetContinuesPara() || noLineToContinue;
   TWLLineKind kind = item->GetLineBreak() ? wllkLineBreak
-                     : (item->GetContinuesPara() && !HaveLine) ? wllkLineBreak
-                                                               : wllkParagraph;
+                     : (item->GetContinuesPara() && noLineToContinue) ? wllkLineBreak
+                                                                       : wllkParagraph;
   const bool jump = Hypertext && Style.TextStyles[styleNo].Jump;
   const int count = text.Length();
   if (count == 0) {
@@ -260,6 +271,11 @@ void TWLFormatPass::LayOutTextItem(int ItemNo) {
   }
   // An empty hyperlink has no hot area and takes no id.
   if (jump) item->JumpID = count == 0 ? -3 : D.NextJumpId++;
+  // Lines finished later may still end in this item: keep its forms.
+  ItemTextCache = std::move(text);
+  ItemTextCacheNo = ItemNo;
+  CurText = nullptr;
+  CurTextItemNo = -1;
 }
 
 void TWLFormatPass::LayOutRun(int ItemNo, const TWLItemTextForms& t, int Start, int Count, bool StartsLine,
@@ -523,10 +539,11 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
   const int ascent = (rect && rect->VAlign == wlvaMiddle && !isTab && !isMarker) ? height / 2 : height - descent;
 
   TWLTabStop stop;
+  const TWLBiDiMode paraBiDi = D.GetParaBiDiMode(paraNo);
   if (isTab) {
     // Width for the fit check: the distance to the stop; right and centred stops inside the
     // line take their final width once placed.
-    stop = Style.NextTabStop(paraNo, LineLeft + X, ParaLeftIndent, ParaRightIndent, wlbdUnspecified, D.FScale);
+    stop = Style.NextTabStop(paraNo, LineLeft + X, ParaLeftIndent, ParaRightIndent, paraBiDi, D.FScale);
     width = stop.Position - (LineLeft + X);
     if (stop.Position <= LineLeft + LineWidth) {
       if (stop.Align == wltaRight) width = 0;
@@ -540,8 +557,9 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
   if (Flags & dfPrinting) made = D.MakeDrawItemForPrinting(ItemNo);
   const bool multiPart = made && dynamic_cast<TWLMultiDrawItemInfo*>(made.get()) != nullptr;
   const bool noWrap = (pi.Options & wlpaoNoWrap) != 0;
-  const bool stays = item->GetContinuesPara() && HaveLine && LineFirst >= 0 && !multiPart &&
-                     (X + width <= LineWidth || noWrap || PrevIsMarker(ItemNo));
+  // A line that already ended at a break (or holds a full-line item) takes nothing more.
+  const bool stays = item->GetContinuesPara() && HaveLine && LineFirst >= 0 && !LineFull && !LineIsFullLine &&
+                     !multiPart && (X + width <= LineWidth || noWrap || PrevIsMarker(ItemNo));
   TWLDrawLineInfo* di = made ? made.release() : new TWLDrawLineInfo();
   di->ItemNo = ItemNo;
   di->FirstChar = 0;
@@ -555,7 +573,9 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
     di->Top = Y - ascent - vs;
     PendingDescent = std::max(PendingDescent, height - ascent - vs);
   } else {
-    const TWLLineKind kind = item->GetContinuesPara() ? wllkWrap : item->GetLineBreak() ? wllkLineBreak : wllkParagraph;
+    const TWLLineKind kind = item->GetContinuesPara() && HaveLine && !LineIsFullLine ? wllkWrap
+                             : item->GetContinuesPara() || item->GetLineBreak() ? wllkLineBreak
+                                                                                 : wllkParagraph;
     StartNewLine(ItemNo, kind);
     SpaceConsumed = false;
     LineAscent = ascent + vs;
@@ -567,7 +587,7 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
   di->Left = LineLeft + X + h;
   if (isTab) {
     // The stop again, for the final left edge.
-    stop = Style.NextTabStop(paraNo, di->Left, ParaLeftIndent, ParaRightIndent, wlbdUnspecified, D.FScale);
+    stop = Style.NextTabStop(paraNo, di->Left, ParaLeftIndent, ParaRightIndent, paraBiDi, D.FScale);
     if (stop.Align == wltaLeft) {
       width = stop.Position - di->Left;
     } else if (stop.Align == wltaRight) {

@@ -10,16 +10,23 @@
 #include "layout/WLFormatPass.h"
 #include "layout/WLLineBreak.h"
 #include "platform/CodePage.h"
+#include "platform/WLBase.h"
 
 namespace {
 
 enum TPieceDirection { pdNeutral, pdLeftToRight, pdRightToLeft };
 
 TPieceDirection CharDirection(char16_t c) {
+  // The explicit marks and embeddings first: they say their direction.
+  if (c == 0x200E || c == 0x202A || c == 0x202D) return pdLeftToRight;
+  if (c == 0x200F || c == 0x202B || c == 0x202E) return pdRightToLeft;
   if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE))
     return pdRightToLeft;
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return pdLeftToRight;
+  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == 0xAA || c == 0xB5 || c == 0xBA)
+    return pdLeftToRight;
   if (c < 0xC0) return pdNeutral;
+  // Combining marks take their base's direction.
+  if (c >= 0x0300 && c <= 0x036F) return pdNeutral;
   // Punctuation, symbols, digits of other scripts and the like stay neutral; letters of the
   // remaining scripts read left to right.
   if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFE00 && c <= 0xFE6F) ||
@@ -40,11 +47,7 @@ void TWLFormatPass::FinishLine(bool LastLine) {
   if (wrapped && HideWrapSpaces && !SpaceConsumed && !ShowSpecialCharacters) {
     TWLDrawLineInfo& last = *D.DrawItemList[L];
     if (D.GetItem(last.ItemNo)->StyleNo >= 0 && last.Length > 0) {
-      if (ItemTextCacheNo != last.ItemNo) {
-        PrepareText(last.ItemNo, ItemTextCache);
-        ItemTextCacheNo = last.ItemNo;
-      }
-      if (ItemTextCache.IsSpace(last.FirstChar - 1 + last.Length - 1)) {
+      if (TextOf(last.ItemNo).IsSpace(last.FirstChar - 1 + last.Length - 1)) {
         const bool firstOfItemOnLine = L == LineFirst || D.DrawItemList[L - 1]->ItemNo != last.ItemNo;
         if (last.Length > 1 || firstOfItemOnLine) {
           --last.Length;
@@ -67,11 +70,7 @@ void TWLFormatPass::FinishLine(bool LastLine) {
 
   // 2. A wrapped line ending in a soft hyphen shows "-".
   if (wrapped && !ShowSpecialCharacters && lastItem->StyleNo >= 0 && lastItem->GetUnicode() && last.Length > 0) {
-    if (ItemTextCacheNo != last.ItemNo) {
-      PrepareText(last.ItemNo, ItemTextCache);
-      ItemTextCacheNo = last.ItemNo;
-    }
-    if (ItemTextCache.StoredW[static_cast<size_t>(last.FirstChar - 1 + last.Length - 1)] == WLSoftHyphen) {
+    if (TextOf(last.ItemNo).StoredW[static_cast<size_t>(last.FirstChar - 1 + last.Length - 1)] == WLSoftHyphen) {
       const int styleNo = D.GetActualTextStyle(last.ItemNo);
       const int keepStyle = CurStyleNo, keepPara = CurStyleParaNo;
       SelectTextStyle(styleNo, lastItem->ParaNo);
@@ -96,7 +95,8 @@ void TWLFormatPass::FinishLine(bool LastLine) {
       if (!any || d.Top + d.Height > maxBottom) maxBottom = d.Top + d.Height;
       any = true;
     }
-    if (any) extra = (maxBottom - minTop) * (pi.LineSpacing - 100) / 100;
+    // 64-bit: LineSpacing comes from files.
+    if (any) extra = SaturateToInt32(int64_t(maxBottom - minTop) * (int64_t(pi.LineSpacing) - 100) / 100);
   }
   for (int i = LineFirst; i <= L; ++i) D.DrawItemList[i]->SpacingBelow = extra;
   LastSpacingBelow = extra;
@@ -133,11 +133,7 @@ void TWLFormatPass::JustifyLine(int First, int Last, int Free) {
   if (firstWalked > Last || firstWalked <= First) return;
   auto beginsWithSpace = [&](const TWLDrawLineInfo& d) {
     if (D.GetItem(d.ItemNo)->StyleNo < 0 || d.Length <= 0) return false;
-    if (ItemTextCacheNo != d.ItemNo) {
-      PrepareText(d.ItemNo, ItemTextCache);
-      ItemTextCacheNo = d.ItemNo;
-    }
-    return ItemTextCache.IsSpace(d.FirstChar - 1);
+    return TextOf(d.ItemNo).IsSpace(d.FirstChar - 1);
   };
   std::vector<bool> counted(static_cast<size_t>(Last - firstWalked + 1));
   int count = 0;
@@ -178,15 +174,12 @@ void TWLFormatPass::ReorderBiDi(int First, int Last, int ParaNo) {
     const TWLDrawLineInfo& d = *D.DrawItemList[First + i];
     TPieceDirection dir = pdNeutral;
     if (D.GetItem(d.ItemNo)->StyleNo >= 0 && d.Length > 0) {
-      if (ItemTextCacheNo != d.ItemNo) {
-        PrepareText(d.ItemNo, ItemTextCache);
-        ItemTextCacheNo = d.ItemNo;
-      }
+      const TWLItemTextForms& t = TextOf(d.ItemNo);
       std::u16string piece;
-      if (ItemTextCache.Unicode)
-        piece = ItemTextCache.StoredW.substr(static_cast<size_t>(d.FirstChar - 1), static_cast<size_t>(d.Length));
+      if (t.Unicode)
+        piece = t.StoredW.substr(static_cast<size_t>(d.FirstChar - 1), static_cast<size_t>(d.Length));
       else
-        piece = CodePageToUnicode(ItemTextCache.CodePage, std::string_view(ItemTextCache.Stored8)
+        piece = CodePageToUnicode(t.CodePage, std::string_view(t.Stored8)
                                                               .substr(static_cast<size_t>(d.FirstChar - 1),
                                                                       static_cast<size_t>(d.Length)));
       if (piece.empty()) return;  // text that cannot be classified stops the reordering

@@ -8,6 +8,7 @@
 #include "engine/WLStyleDraw.h"
 #include "layout/CWLFData.h"
 #include "layout/WLDisplayText.h"
+#include "layout/WLLineBreak.h"
 #include "layout/WLTextFit.h"
 
 int TCustomWLFormattedData::ParaSpaceBefore(int ParaNo) const {
@@ -149,17 +150,23 @@ int TCustomWLFormattedData::MinWidthOfRange(int FirstItemNo, int LastItemNo, con
         TCustomWLItemInfo* item = GetItem(k);
         if (item->StyleNo >= 0) {
           const int styleNo = GetActualTextStyle(k);
+          const TFontInfo& fs = style->TextStyles[styleNo];
           if (styleNo != selected) {
-            ApplyStyle(*style, Canvas, styleNo, GetParaBiDiMode(item->ParaNo),
-                       (GetDocumentFlags() & dfStyleResolution) != 0);
+            // Selected as the formatter selects it, so that the line measures the same.
+            const TWLBiDiMode paraBiDi = GetParaBiDiMode(item->ParaNo);
+            ApplyStyle(*style, Canvas, styleNo, paraBiDi, (GetDocumentFlags() & dfStyleResolution) != 0);
+            const TWLBiDiMode bidi = fs.BiDiMode != wlbdUnspecified ? fs.BiDiMode : paraBiDi;
+            const bool screen = sc.ScreenPPIX == sc.TargetPPIX && sc.ScreenPPIY == sc.TargetPPIY;
+            if (fs.CharSpacing != 0 && !screen && bidi != wlbdRightToLeft) m.SetCharExtra(sc.ScaleX(fs.CharSpacing));
             m.FontChanged();
             selected = styleNo;
           }
           const std::string& raw = GetItemTextRaw(k);
-          const bool caps = (style->TextStyles[styleNo].StyleEx & wlfsAllCaps) != 0;
+          const bool caps = (fs.StyleEx & wlfsAllCaps) != 0;
           if (item->GetUnicode()) {
             std::u16string w = BytesToUtf16(raw);
             if (caps) UpperCaseW(w);
+            MakeDisplayTextW(w, (GetOptions() & wloShowSpecialCharacters) != 0);
             sum += m.WidthW(w);
           } else if (caps) {
             std::string s = raw;

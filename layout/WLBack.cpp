@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/WLStyleTypes.h"
+#include "platform/WLGraphicClasses.h"
 #include "platform/WLCanvas.h"
 
 namespace {
@@ -79,10 +80,19 @@ void TWLBackground::SetPicture(std::unique_ptr<TWLGraphic> Picture, TWLPaletteAc
 }
 
 // Our pictures carry no palette of their own, so a copy for the palette is a plain copy; it
-// exists only so that drawing on a palette-based display never touches the original.
+// exists only so that drawing on a palette-based display never touches the original. The
+// extended mode turns a JPEG picture into a bitmap copy.
 void TWLBackground::UpdatePaletteCopy(TWLPaletteAction Action, const TWLPalette* Palette) {
   PaletteCopy.reset();
   if (!Palette || !Image || Image->Empty()) return;
+  if (Action == wlpaCreateCopiesEx && Image->ClassName() == "TJPEGImage") {
+    TWLRasterImage pixels;
+    auto bitmap = std::make_unique<TBitmap>();
+    if (Image->Decode(pixels) && bitmap->AssignPixels(pixels)) {
+      PaletteCopy = std::move(bitmap);
+      return;
+    }
+  }
   if (Action == wlpaCreateCopies || Action == wlpaCreateCopiesEx) PaletteCopy = Image->Clone();
 }
 
@@ -116,6 +126,25 @@ bool TWLBackground::ShowsTransparent() const {
   return FCacheDecoded && FCacheHasAlpha;
 }
 
+const TWLRasterImage* TWLBackground::TileBlock(const TWLRasterImage& Tile, int KX, int KY) const {
+  if (FBlockFor == &Tile && FBlockId == FCachedId && FBlockKX == KX && FBlockKY == KY) return &FBlock;
+  const int64_t w = int64_t(Tile.Width) * KX, h = int64_t(Tile.Height) * KY;
+  if (Tile.Width <= 0 || Tile.Height <= 0 || w * h > kMaxBlockPixels ||
+      Tile.Pixels.size() != size_t(Tile.Width) * size_t(Tile.Height))
+    return nullptr;
+  FBlock.Width = int(w);
+  FBlock.Height = int(h);
+  FBlock.Pixels.resize(size_t(w * h));
+  for (int64_t y = 0; y < h; ++y)
+    for (int64_t x = 0; x < w; ++x)
+      FBlock.Pixels[size_t(y * w + x)] = Tile.Pixels[size_t((y % Tile.Height) * Tile.Width + x % Tile.Width)];
+  FBlockFor = &Tile;
+  FBlockId = FCachedId;
+  FBlockKX = KX;
+  FBlockKY = KY;
+  return &FBlock;
+}
+
 void TWLBackground::DrawPicture(TWLCanvas& Canvas, const TRect& Dest) const {
   if (const TWLRasterImage* px = Pixels())
     Canvas.StretchDrawImage(Dest, *px);
@@ -140,10 +169,27 @@ void TWLBackground::Place(TWLCanvas& Canvas, const TRect& Rect, const TRect& Are
     }
     case bsTiled:
     case bsTiledAndScrolled: {
-      int i0 = FloorDiv(Rect.Left - TileOrgX, TileW), i1 = FloorDiv(Rect.Right - 1 - TileOrgX, TileW);
-      int j0 = FloorDiv(Rect.Top - TileOrgY, TileH), j1 = FloorDiv(Rect.Bottom - 1 - TileOrgY, TileH);
+      // A tiny picture is drawn as a block of copies, so that a 1 x 1 tile does not cost a draw
+      // call per pixel of the window. The block keeps the grid: it starts on a tile boundary.
+      const TWLRasterImage* block = nullptr;
+      int kx = 1, ky = 1;
+      if (const TWLRasterImage* px = Pixels(); px && (TileW < kSmallTile || TileH < kSmallTile)) {
+        kx = (kMinTile + TileW - 1) / TileW;
+        ky = (kMinTile + TileH - 1) / TileH;
+        block = TileBlock(*px, kx, ky);
+        if (!block) kx = ky = 1;
+      }
+      const int bw = TileW * kx, bh = TileH * ky;
+      int i0 = FloorDiv(Rect.Left - TileOrgX, bw), i1 = FloorDiv(Rect.Right - 1 - TileOrgX, bw);
+      int j0 = FloorDiv(Rect.Top - TileOrgY, bh), j1 = FloorDiv(Rect.Bottom - 1 - TileOrgY, bh);
       for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) DrawPicture(Canvas, Bounds(TileOrgX + i * TileW, TileOrgY + j * TileH, TileW, TileH));
+        for (int i = i0; i <= i1; ++i) {
+          TRect dest = Bounds(TileOrgX + i * bw, TileOrgY + j * bh, bw, bh);
+          if (block)
+            Canvas.StretchDrawImage(dest, *block);
+          else
+            DrawPicture(Canvas, dest);
+        }
       break;
     }
   }

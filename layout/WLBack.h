@@ -84,6 +84,14 @@ private:
   void DrawPicture(TWLCanvas& Canvas, const TRect& Dest) const;
   void Place(TWLCanvas& Canvas, const TRect& Rect, const TRect& Area, int TileW, int TileH, int TileOrgX,
              int TileOrgY) const;
+  // Tile repeated KX times across and KY times down (cached); null when too large.
+  const TWLRasterImage* TileBlock(const TWLRasterImage& Tile, int KX, int KY) const;
+
+  // Tiles narrower or lower than kSmallTile are drawn in blocks of copies at least kMinTile
+  // pixels across and down.
+  static constexpr int kSmallTile = 8;
+  static constexpr int kMinTile = 64;
+  static constexpr int64_t kMaxBlockPixels = 1 << 20;
 
   std::unique_ptr<TWLGraphic> Image;
   std::unique_ptr<TWLGraphic> PaletteCopy;
@@ -94,4 +102,9 @@ private:
   mutable bool FCacheDecoded = false;
   mutable bool FCacheHasAlpha = false;
   mutable TWLRasterImage FCache;
+  mutable const TWLRasterImage* FBlockFor = nullptr;
+  mutable uint64_t FBlockId = 0;
+  mutable int FBlockKX = 0;
+  mutable int FBlockKY = 0;
+  mutable TWLRasterImage FBlock;
 };

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Wide upper-casing of the letters whose capital is one unit (Latin, Greek, Cyrillic, ...).
+// Wide upper-casing (the system's Unicode case data) of the letters whose capital takes as many
+// units as the letter itself; the others stay.
 void UpperCaseW(std::u16string& Text);
 // 8-bit text in a code page: single-byte pages through their characters, double-byte pages
 // only in their single-byte ASCII part.

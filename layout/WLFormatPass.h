@@ -118,6 +118,11 @@ private:
   bool LineIsFullLine = false;
   bool LineFull = false;     // the line ended at a break; what follows goes to the next line
   TWLLineKind LineKind = wllkParagraph;
-  int ItemTextCacheNo = -1;  // the item whose text forms FinishLine last prepared
+  // Text forms of items whose pieces FinishLine looks at: the item being laid out (its forms are
+  // the layout's own), else the one last prepared here.
+  const TWLItemTextForms& TextOf(int ItemNo);
+  const TWLItemTextForms* CurText = nullptr;
+  int CurTextItemNo = -1;
+  int ItemTextCacheNo = -1;
   TWLItemTextForms ItemTextCache;
 };

@@ -52,6 +52,7 @@ private:
   void TextBacks(int first, int last);
   void SoftPageBreaks(int first, int last);
   void PaintNonText(int k);
+  int ItemBaseline(int k);
   void PaintText(int k);
   void DrawRun(int k, const TWLPieceText& whole, const std::vector<int>& cum, int from, int to, bool selected);
   void SpecialCharacter(int k);
@@ -165,16 +166,19 @@ void TPainter::SoftPageBreaks(int first, int last) {
   if (!X.SoftPageBreaks || !(Opt & wloShowPageBreaks)) return;
   int firstItem = DI(D, first).ItemNo, lastItem = DI(D, last).ItemNo;
   for (const TWLSoftPageBreakInfo& b : *X.SoftPageBreaks) {
+    // A list from an older pagination may name items that are gone.
     if (b.ItemNo < firstItem || b.ItemNo > lastItem || b.ItemNo >= D.ItemCount()) continue;
     int y;
     const TCustomWLItemInfo* item = D.GetItem(b.ItemNo);
     if (item->StyleNo == wlkTable) {
-      if (item->DrawItemNo < 0 || item->DrawItemNo >= N) continue;
-      y = DI(D, item->DrawItemNo).Top + b.ExtraData;
+      if (item->DrawItemNo < first || item->DrawItemNo > last) continue;
+      // ExtraData is the first row of the page; the table item does not tell row offsets yet,
+      // so the mark stands at the table's top.
+      y = DI(D, item->DrawItemNo).Top;
     } else {
       int dk, dp;
       D.ItemPosToDrawPos(b.ItemNo, b.Offset, dk, dp);
-      if (dk < 0 || dk >= N) continue;
+      if (dk < first || dk > last) continue;
       y = LineTopAt(dk);
     }
     DrawPageBreak(Sheet, C, y - 1 - DY, -R.Left, true, X.ClientWidth);
@@ -201,9 +205,33 @@ void TPainter::PaintNonText(int k) {
   } else {
     if (selected && Sheet.SelectionStyle == wlssLines && item->StyleNo != wlkListMarker)
       FillBand(d.Left, d.Left + d.Width);
-    item->Paint(C, d.Left - DX, d.Top - DY, d.Top + d.Height - DY, state, Sheet, &D);
+    int baseline = ItemBaseline(k);
+    item->PaintInRect(C, Rect(d.Left - DX, d.Top - DY, d.Left + d.Width - DX, d.Top + d.Height - DY),
+                      baseline - DY, state, Sheet, &D);
   }
   if (item->QueryFlag(wliqChangesCanvasFont)) LastStyle = -1;
+}
+
+// Where the item's own baseline lies (document coordinates): the formatter placed it with its
+// ascent above the line's baseline, shifted by its vertical offset. Tabs and markers measure with
+// their linked text style, so their descent is that font's.
+int TPainter::ItemBaseline(int k) {
+  const TWLDrawLineInfo& d = DI(D, k);
+  TCustomWLItemInfo* item = D.GetItem(d.ItemNo);
+  auto* rect = dynamic_cast<TWLRectItemInfo*>(item);
+  int descent = 0;
+  if (item->QueryFlag(wliqSizeFromWidthChange)) {
+    int linked = item->GetLinkedTextStyle();
+    if (linked >= 0 && linked < Sheet.TextStyles.Count()) {
+      EnsureStyle(linked);
+      descent = C.GetTextMetricsOrDefault().Descent;
+    }
+  } else if (rect && rect->VAlign == wlvaMiddle) {
+    return d.Top + d.Height / 2;
+  } else if (auto* nt = dynamic_cast<TWLNonTextItemInfo*>(item)) {
+    descent = nt->GetDescent(&Sheet);
+  }
+  return d.Top + d.Height - descent;
 }
 
 void TPainter::DrawRun(int k, const TWLPieceText& whole, const std::vector<int>& cum, int from, int to,
@@ -227,7 +255,10 @@ void TPainter::DrawRun(int k, const TWLPieceText& whole, const std::vector<int>&
     }
   }
   ApplyStyleColor(Sheet, C, style, state, wlcmColor, false);
-  auto widthThrough = [&](int m) { return m <= 0 ? 0 : cum[size_t(std::min(m, int(cum.size())) - 1)]; };
+  auto widthThrough = [&](int m) {
+    m = std::min(m, int(cum.size()));
+    return m <= 0 ? 0 : cum[size_t(m - 1)];
+  };
   int x, w, spaceBefore;
   if (from == 1) {
     x = d.Left;
@@ -327,7 +358,9 @@ void TPainter::WordDecorations(int k) {
       MeasureCumulativeWidths(C, whole, 10 * std::max(d.Width, 1), cum);
       measured = true;
     }
-    int a = s - d.FirstChar, b = e - d.FirstChar;  // characters a .. b - 1 of the piece
+    // Characters a .. b - 1 of the piece (the display text may be shorter on damaged text).
+    int a = std::min(s - d.FirstChar, int(cum.size())), b = std::min(e - d.FirstChar, int(cum.size()));
+    if (b <= 0 || a >= b) continue;
     int left = d.Left + d.SpaceBefore + (a > 0 ? cum[size_t(a - 1)] : 0);
     int right = d.Left + d.SpaceBefore + cum[size_t(b - 1)];
     // A wavy line along the bottom of the decorated characters.

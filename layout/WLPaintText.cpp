@@ -32,12 +32,12 @@ TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawIte
   if (Count <= 0) return out;
   int start = d->FirstChar - 1 + From - 1;  // 0-based unit in the item text
   bool endsPiece = From + Count - 1 == d->Length;
-  // The piece's line wraps inside the item when the next draw item continues the same item on
-  // a new line.
+  // The piece ends a wrapped line when the next line goes on with the same item or with an item
+  // that continues the paragraph (the formatter counted the "-" of a soft hyphen there).
   bool wrapsAfter = false;
   if (endsPiece && DrawItemNo + 1 < Data.DrawItemList.Count()) {
     const TWLDrawLineInfo* n = Data.DrawItemList[DrawItemNo + 1];
-    wrapsAfter = n->LineStart && n->ItemNo == d->ItemNo;
+    wrapsAfter = n->LineStart && (n->ItemNo == d->ItemNo || Data.GetItem(n->ItemNo)->GetContinuesPara());
   }
   bool allCaps = false;
   if (TWLStyle* sheet = Data.GetStyleSheet())

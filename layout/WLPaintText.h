@@ -18,8 +18,8 @@ struct TWLPieceText {
 
 // Characters From .. From + Count - 1 (1-based within the piece) of text draw item DrawItemNo,
 // turned into display text: all capitals for wlfsAllCaps styles, soft hyphens as U+00AC when
-// special characters are shown, else as U+200B, except that the soft hyphen ending a piece
-// whose line wraps inside the item shows as "-" (the formatter counted its width).
+// special characters are shown, else as U+200B, except that the soft hyphen ending a wrapped
+// line shows as "-" (the formatter counted its width).
 TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawItemNo, int From, int Count,
                                  bool ShowSpecialCharacters);
 

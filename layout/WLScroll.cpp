@@ -99,14 +99,17 @@ void TWLScroller::RaiseResize() {
   if (OnResize) OnResize(*this);
 }
 
-void TWLScroller::SetScrollArea(int Width, int Height, bool /*Redraw*/) {
+void TWLScroller::SetScrollArea(int Width, int Height, bool Redraw) {
   if (FInScrollArea) return;
   FInScrollArea = true;
+  const int oldV = FVPos, oldH = FHPos;
   FDocHeight = std::max(Height, 0);
   FHRange = std::max(Width, 0);
   FVRange = StepsFor(FDocHeight, FVStep);
   UpdateScrollBars();
   PushScrollBars();
+  // A shorter range pulled the position back: what the window shows moved.
+  if (Redraw && FHost && (FVPos != oldV || FHPos != oldH)) FHost->Invalidate();
   FInScrollArea = false;
   RaiseResize();
 }
@@ -137,7 +140,7 @@ void TWLScroller::ScrollTo(int Steps, bool Redraw) {
   FVPos = np;
   PushScrollBars();
   if (Redraw && FHost) {
-    if (FRepaintScrolling) {
+    if (RepaintsOnScroll()) {
       MoveControls(0, dy);
       FHost->Invalidate();
     } else {
@@ -159,7 +162,7 @@ void TWLScroller::ScrollHorizontally(int Pixels) {
   FHPos = np;
   PushScrollBars();
   if (FHost) {
-    if (FRepaintScrolling) {
+    if (RepaintsOnScroll()) {
       MoveControls(dx, 0);
       FHost->Invalidate();
     } else {

@@ -84,10 +84,11 @@ public:
   // Page Up/Down, Home, End, Up, Down, Left, Right; true when the key scrolled.
   bool ScrollKeyDown(int Key, TShiftState Shift);
 
-  // Scrolling repaints the whole client area instead of moving its contents (set while the
-  // background picture stays in place).
+  // Scrolling repaints the whole client area instead of moving its contents. The viewer also
+  // does so whenever its background picture stays in place.
   void SetRepaintScrolling(bool Value) { FRepaintScrolling = Value; }
   bool GetRepaintScrolling() const { return FRepaintScrolling; }
+  virtual bool RepaintsOnScroll() const { return FRepaintScrolling; }
 
   // ---- auto-scroll while selecting outside the window
   void SetAutoScrollDeltas(int VSteps, int HPixels);

@@ -59,20 +59,42 @@ int TWLTextMeasurer::DashWidth() {
 
 namespace {
 
+// Runs longer than this are bracketed by a prefix first (see below).
+constexpr int kLongRun = 1 << 30;
+
 // The interpolation search: few probes per line instead of one per character. Probe widths
 // of 0 count as not fitting; equal bracket widths are separated by one pixel.
-template <typename Measure>
-int InterpolationSearch(int count, int width, Measure measure) {
-  const int whole = measure(count);
-  if (whole >= 0 && whole <= width) return count;
-  int lo = 0, hi = count;
-  int64_t wl = 0, wh = whole;
+// Raw(k) is the plain width of the first k characters (it never decreases as k grows); Width(k)
+// the width the search compares, Raw plus what a candidate shows at its end (a soft hyphen's
+// "-"). The search starts from the whole run, which fits or brackets the answer. A long run (the
+// rest of a long paragraph) would be measured whole for every line it wraps into; a prefix whose
+// plain width already exceeds the width brackets the answer just as well.
+template <typename RawWidth, typename Width>
+int InterpolationSearch(int count, int width, RawWidth raw, Width widthOf) {
+  int hi = count;
+  int64_t wh = 0;
+  if (count > kLongRun) {
+    for (int p = kLongRun / 2; p <= count / 2; p *= 2) {
+      const int w = raw(p);
+      if (w > width) {
+        hi = p;
+        wh = widthOf(p, w);
+        break;
+      }
+    }
+  }
+  if (hi == count) {
+    wh = widthOf(count, raw(count));
+    if (wh >= 0 && wh <= width) return count;
+  }
+  int lo = 0;
+  int64_t wl = 0;
   while (lo + 1 < hi) {
     if (wh == wl) wh += 1;
     int64_t k = lo + (static_cast<int64_t>(width) - wl) * (hi - lo) / (wh - wl);
     if (k < lo + 1) k = lo + 1;
     if (k > hi - 1) k = hi - 1;
-    const int w = measure(static_cast<int>(k));
+    const int w = widthOf(static_cast<int>(k), raw(static_cast<int>(k)));
     if (w == width) {
       lo = hi = static_cast<int>(k);
     } else if (w > 0 && w < width) {
@@ -99,35 +121,47 @@ int FitTextCountW(TWLTextMeasurer& m, std::u16string_view display, std::u16strin
   if (count == 0) return 0;
   if (width < 0) width = 0;
   const int dash = m.DashWidth();
-  auto widthOf = [&](int k) {
-    int w = m.WidthW(display.substr(0, static_cast<size_t>(k)));
-    if (k > 0 && stored[static_cast<size_t>(k - 1)] == WLSoftHyphen) w += dash;
+  auto raw = [&](int k) { return m.WidthW(display.substr(0, static_cast<size_t>(k))); };
+  // A soft hyphen that is not shown as a special character shows "-" where the line wraps.
+  auto withDash = [&](int k, int w) {
+    if (k > 0 && stored[static_cast<size_t>(k - 1)] == WLSoftHyphen &&
+        display[static_cast<size_t>(k - 1)] == WLZeroWidthSpace)
+      w += dash;
     return w;
   };
+  auto widthOf = [&](int k) { return withDash(k, raw(k)); };
   int fit;
   if (exact) {
-    bool hasZero = false;
-    for (char16_t c : display)
-      if (IsZeroWidthChar(c)) hasZero = true;
+    // The fit extent of a prefix gives the same count as that of the whole run once a character
+    // beyond the count (and its neighbour, which shapes it) is inside the prefix.
     std::vector<int> dx;
-    if (!hasZero) {
-      fit = m.Canvas.FitTextExtentW(display, width, &dx, nullptr);
-    } else {
-      m.Canvas.FitTextExtentW(display, INT_MAX / 2, &dx, nullptr);
-      // Take the advances of the zero-width characters out of the cumulative widths.
-      int removed = 0, prev = 0;
-      fit = 0;
-      for (int i = 0; i < count && i < static_cast<int>(dx.size()); ++i) {
-        if (IsZeroWidthChar(display[static_cast<size_t>(i)])) removed += dx[static_cast<size_t>(i)] - prev;
-        prev = dx[static_cast<size_t>(i)];
-        if (dx[static_cast<size_t>(i)] - removed <= width) fit = i + 1;
-        else break;
+    int limit = count > kLongRun ? kLongRun : count;
+    for (;;) {
+      const std::u16string_view part = display.substr(0, static_cast<size_t>(limit));
+      bool hasZero = false;
+      for (char16_t c : part)
+        if (IsZeroWidthChar(c)) hasZero = true;
+      if (!hasZero) {
+        fit = m.Canvas.FitTextExtentW(part, width, &dx, nullptr);
+      } else {
+        m.Canvas.FitTextExtentW(part, INT_MAX / 2, &dx, nullptr);
+        // Take the advances of the zero-width characters out of the cumulative widths.
+        int removed = 0, prev = 0;
+        fit = 0;
+        for (int i = 0; i < limit && i < static_cast<int>(dx.size()); ++i) {
+          if (IsZeroWidthChar(part[static_cast<size_t>(i)])) removed += dx[static_cast<size_t>(i)] - prev;
+          prev = dx[static_cast<size_t>(i)];
+          if (dx[static_cast<size_t>(i)] - removed <= width) fit = i + 1;
+          else break;
+        }
       }
+      if (limit == count || fit + 2 < limit) break;
+      limit = limit > count / 2 ? count : limit * 2;
     }
     // A candidate ending in a soft hyphen shows "-" as well.
     while (fit > 0 && stored[static_cast<size_t>(fit - 1)] == WLSoftHyphen && widthOf(fit) > width) --fit;
   } else {
-    fit = InterpolationSearch(count, width, widthOf);
+    fit = InterpolationSearch(count, width, raw, withDash);
   }
   if (fit < count && stored[static_cast<size_t>(fit)] == WLSoftHyphen && fit > 0) --fit;
   if (!IsBoundary(m.Canvas, display, fit)) {
@@ -142,8 +176,9 @@ int FitTextCount8(TWLTextMeasurer& m, std::string_view display, int width, int c
   const int count = static_cast<int>(display.size());
   if (count == 0) return 0;
   if (width < 0) width = 0;
-  int fit = InterpolationSearch(count, width,
-                                [&](int k) { return m.Width8(display.substr(0, static_cast<size_t>(k))); });
+  int fit = InterpolationSearch(
+      count, width, [&](int k) { return m.Width8(display.substr(0, static_cast<size_t>(k))); },
+      [](int, int w) { return w; });
   if (fit > 0 && fit < count && IsDoubleByteCodePage(codePage)) {
     int i = 0;
     while (i < fit) {

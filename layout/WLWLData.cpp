@@ -14,12 +14,17 @@ TWordloomWLData::~TWordloomWLData() = default;
 int TWordloomWLData::GetVAlignOffset() const {
   int ch = GetClientHeight();
   int off = 0;
-  switch (FControl.VAlign) {
+  switch (FControl.GetVAlign()) {
     case tlTop: off = 0; break;
     case tlCenter: off = (ch - DocumentHeight) / 2; break;
     case tlBottom: off = ch - DocumentHeight; break;
   }
   return std::max(off, 0);
+}
+
+void TWordloomWLData::OriginChanged() {
+  RefreshJumpPositions();
+  MoveControls();
 }
 
 void TWordloomWLData::GetOrigin(int& X, int& Y) const {

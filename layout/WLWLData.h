@@ -9,11 +9,12 @@
 
 class TCustomWordloom;
 
-// Where a printed page begins: item, offset in it, and the row offset inside a table.
+// Where a printed page begins: item, offset in it, and the part start (the first table row, or
+// the first picture pixel row, of a part that begins the page; -1 for a whole line).
 struct TWLSoftPageBreakInfo {
   int ItemNo = 0;
   int Offset = 0;
-  int ExtraData = 0;
+  int ExtraData = -1;
   bool operator==(const TWLSoftPageBreakInfo&) const = default;
 };
 using TWLSoftPageBreakList = std::vector<TWLSoftPageBreakInfo>;
@@ -116,6 +117,8 @@ public:
 
   // The vertical-alignment offset: how far a document shorter than the window moves down.
   int GetVAlignOffset() const;
+  // The offset changed without a new layout: hot areas and controls follow.
+  void OriginChanged();
   // Width of the laid-out area with its margins (as given to the scroll area).
   int GetAreaWidth() const { return GetLeftMargin() + DocumentWidth + GetRightMargin(); }
 

@@ -32,6 +32,13 @@ void TCustomWordloom::SetColor(TColor Value) {
   if (IWLViewerHost* h = GetHost()) h->Invalidate();
 }
 
+void TCustomWordloom::SetVAlign(TTextLayout Value) {
+  if (Value == FVAlign) return;
+  FVAlign = Value;
+  FData->OriginChanged();
+  if (IWLViewerHost* h = GetHost()) h->Invalidate();
+}
+
 TColor TCustomWordloom::GetEffectiveColor() const {
   if (FColor != clNone) return FColor;
   return FStyle ? FStyle->Color : clWindow;
@@ -39,15 +46,17 @@ TColor TCustomWordloom::GetEffectiveColor() const {
 
 void TCustomWordloom::SetBackgroundBitmap(const TWLGraphic* Picture) {
   FBackground->SetPicture(Picture, DoInPaletteMode, nullptr);
-  SetRepaintScrolling(FBackground->IsFixed());
   if (IWLViewerHost* h = GetHost()) h->Invalidate();
 }
 
 void TCustomWordloom::SetBackgroundStyle(TBackgroundStyle Value) {
   FBackground->Style = Value;
-  SetRepaintScrolling(FBackground->IsFixed());
   if (IWLViewerHost* h = GetHost()) h->Invalidate();
 }
+
+// Asked at every scroll, so that a background changed through GetBackground (a document's
+// background record) counts too.
+bool TCustomWordloom::RepaintsOnScroll() const { return TWLScroller::RepaintsOnScroll() || FBackground->IsFixed(); }
 
 TWLCanvas* TCustomWordloom::GetCanvas() const { return GetHost() ? GetHost()->GetCanvas() : nullptr; }
 
@@ -196,6 +205,14 @@ void TCustomWordloom::ShowRectangle(int Left, int Top, int Width, int Height) {
 void TCustomWordloom::TakeSoftPageBreaks(TWLSoftPageBreakList List) {
   FData->SoftPageBreaks = std::make_unique<TWLSoftPageBreakList>(std::move(List));
   if ((FOptions & wloShowPageBreaks) && GetHost()) GetHost()->Invalidate();
+}
+
+void TCustomWordloom::TakeSoftPageBreaks(int PageCount,
+                                         const std::function<TWLSoftPageBreakInfo(int PageNo)>& PageStart) {
+  TWLSoftPageBreakList list;
+  if (PageStart)
+    for (int page = 1; page <= PageCount; ++page) list.push_back(PageStart(page));
+  TakeSoftPageBreaks(std::move(list));
 }
 
 void TCustomWordloom::DropSoftPageBreaks() {

@@ -58,7 +58,9 @@ public:
   int BottomMargin = 5;
   int MinTextWidth = 0;
   int MaxTextWidth = 0;
-  TTextLayout VAlign = tlTop;
+  // Moving a short document also moves its hot areas and repaints.
+  TTextLayout GetVAlign() const { return FVAlign; }
+  void SetVAlign(TTextLayout Value);
   // clNone: the style sheet's Color (the window colour without a style sheet).
   TColor GetColor() const { return FColor; }
   void SetColor(TColor Value);
@@ -122,6 +124,8 @@ public:
   // ---------------------------------------------------------------- soft page breaks
   // Takes the page starts of a pagination (pages 1 .. n).
   void TakeSoftPageBreaks(TWLSoftPageBreakList List);
+  // The same from a paginated print component: PageStart(1 .. PageCount).
+  void TakeSoftPageBreaks(int PageCount, const std::function<TWLSoftPageBreakInfo(int PageNo)>& PageStart);
   void DropSoftPageBreaks();
 
   // ---------------------------------------------------------------- painting
@@ -161,6 +165,8 @@ public:
   int GetVAlignOffset() const;
   // The vertical position in pixels less the vertical-alignment offset.
   int GetScrollY() const override;
+  // Also while the background picture stays in place.
+  bool RepaintsOnScroll() const override;
 
 protected:
   void WindowResized() override;
@@ -198,6 +204,8 @@ protected:
   // Keyboard focus among hyperlinks.
   bool FocusNextJump(bool Backward);
   void DrawFocusRects(TWLCanvas& Canvas);
+  // The explanation shown instead of a document when there is no style sheet.
+  void PaintNoStyle(TWLCanvas& Canvas);
   void CheckCheckpointVisibility();
   // Whole control invalidated and painted now.
   void RepaintNow();
@@ -208,6 +216,7 @@ private:
   std::shared_ptr<TWLStyle> FStyle;
   TWLOptions FOptions = wlDefaultOptions;
   TColor FColor = clNone;
+  TTextLayout FVAlign = tlTop;
   TPoint FLastMouse;
   TShiftState FLastShift = 0;
   bool FMouseInside = false;

@@ -264,7 +264,10 @@ void TCustomWordloom::MouseDown(const TWLMouseEvent& E) {
     h->SetFocus();
   }
   if (OnWLMouseDown) OnWLMouseDown(*this, E.Button, E.Shift, under >= 0 ? DI(d, under).ItemNo : -1, E.X, E.Y);
-  if (E.Button == mbLeft) d.ClickedJumpId = FindJumpAt(docX, docY);
+  if (E.Button == mbLeft) {
+    d.ClickedJumpId = FindJumpAt(docX, docY);
+    d.ClickedDrawItemNo = under;
+  }
   if (E.Button != mbLeft || d.DblClickDone) return;
 
   if ((FOptions & wloSingleClick) && OnWLDblClick) {
@@ -394,6 +397,15 @@ void TCustomWordloom::MouseUp(const TWLMouseEvent& E) {
     }
   }
   int under = ::GetDrawItemAtPoint(d, docX, docY);
+  // A click that selected nothing gives the keyboard focus to the hot item under it.
+  if (under >= 0 && (E.Button == mbLeft || E.Button == mbRight) && TabNavigation != wltnNone && !HasSelection()) {
+    int id = FindJumpAt(docX, docY);
+    if (id >= 0 && id != d.FocusedJumpId) {
+      if (d.FocusedJumpId >= 0) InvalidateJump(FData.get(), d.FocusedJumpId);
+      d.FocusedJumpId = id;
+      InvalidateJump(FData.get(), id);
+    }
+  }
   if (OnWLMouseUp) OnWLMouseUp(*this, E.Button, E.Shift, under >= 0 ? DI(d, under).ItemNo : -1, E.X, E.Y);
   if (E.Button == mbRight && OnWLRightClick) {
     std::string word;

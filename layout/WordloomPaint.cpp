@@ -36,47 +36,24 @@ void TCustomWordloom::DrawFocusRects(TWLCanvas& Canvas) {
       Canvas.DrawFocusRect(Bounds(j.Left - 1 - sx, j.Top - 1 - sy, j.Width + 2, j.Height + 2));
 }
 
-void TCustomWordloom::PaintBuffered(TWLCanvas& Canvas, const TRect& Rect) {
-  if (Rect.IsEmpty()) return;
-  if (!FStyle) {
-    Canvas.SetBrush(TWLBrush{GetEffectiveColor(), bsSolid});
-    TRect client = Bounds(0, 0, ClientWidth(), ClientHeight());
-    Canvas.FillRect(client);
-    TWLFont f;
-    f.Name = "MS Sans Serif";
-    f.PixelsPerInch = Canvas.PixelsPerInchY();
-    f.Height = -MulDiv(8, f.PixelsPerInch, 72);
-    f.Color = clWindowText;
-    Canvas.SetFont(f);
-    Canvas.SetBrushStyle(bsClear);
-    std::string text = "Style is not defined\rCreate a TWLStyle object and assign it to " + Name + ".Style";
-    TRect r = client;
-    Canvas.DrawTextW(Utf8ToUtf16(text), r, dtWordBreak | dtNoPrefix);
-    if (!Ctl3D) {
-      Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
-      Canvas.FrameRect(client);
-    }
-    return;
-  }
-  HideFeedback(Canvas);
-  DrawFocusRects(Canvas);  // XOR: drawing again removes them
+namespace {
 
-  std::string error;
-  bool failed = false;
-  std::unique_ptr<TWLCanvas> buffer;
+// Runs Step; an exception becomes a remembered message (the first one wins).
+template <class F>
+void Guard(std::string& Error, bool& Failed, F&& Step) {
   try {
-    buffer = Canvas.CreateBitmapCanvas(Rect.Width(), Rect.Height());
-    PaintBackground(*buffer, Rect);
-    PaintDocument(*buffer, Rect);
+    Step();
   } catch (const std::exception& e) {
-    failed = true;
-    error = e.what();
+    if (!Failed) Error = e.what();
+    Failed = true;
   } catch (...) {
-    failed = true;
-    error = "unknown error";
+    if (!Failed) Error = "unknown error";
+    Failed = true;
   }
-  if (buffer) Canvas.DrawBitmap(Rect, *buffer);
-  if (failed) {
+}
+
+void WritePaintError(TWLCanvas& Canvas, const std::string& Error) {
+  try {
     TWLFont f;
     f.Name = "Arial";
     f.PixelsPerInch = Canvas.PixelsPerInchY();
@@ -85,9 +62,62 @@ void TCustomWordloom::PaintBuffered(TWLCanvas& Canvas, const TRect& Rect) {
     Canvas.SetFont(f);
     Canvas.SetBrush(TWLBrush{clWhite, bsSolid});
     Canvas.SetTextAlign(taLeft | taTop);
-    Canvas.TextOutW(0, 0, Utf8ToUtf16("Error:" + error));
+    Canvas.TextOutW(0, 0, Utf8ToUtf16("Error:" + Error));
+  } catch (...) {
+    // Nothing more can be shown on a surface that fails to draw text.
   }
-  if (OnPaint) OnPaint(*this, Canvas, false);
-  ShowFeedback(Canvas);
-  DrawFocusRects(Canvas);
+}
+
+}  // namespace
+
+void TCustomWordloom::PaintNoStyle(TWLCanvas& Canvas) {
+  Canvas.SetBrush(TWLBrush{GetEffectiveColor(), bsSolid});
+  TRect client = Bounds(0, 0, ClientWidth(), ClientHeight());
+  Canvas.FillRect(client);
+  TWLFont f;
+  f.Name = "MS Sans Serif";
+  f.PixelsPerInch = Canvas.PixelsPerInchY();
+  f.Height = -MulDiv(8, f.PixelsPerInch, 72);
+  f.Color = clWindowText;
+  Canvas.SetFont(f);
+  Canvas.SetBrushStyle(bsClear);
+  std::string text = "Style is not defined\rCreate a TWLStyle object and assign it to " + Name + ".Style";
+  TRect r = client;
+  Canvas.DrawTextW(Utf8ToUtf16(text), r, dtWordBreak | dtNoPrefix);
+  if (!Ctl3D) {
+    Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
+    Canvas.FrameRect(client);
+  }
+}
+
+// No exception leaves here: what was painted is shown, and the message is written over it.
+void TCustomWordloom::PaintBuffered(TWLCanvas& Canvas, const TRect& Rect) {
+  if (Rect.IsEmpty()) return;
+  std::string error;
+  bool failed = false;
+  if (!FStyle) {
+    Guard(error, failed, [&] { PaintNoStyle(Canvas); });
+    if (failed) WritePaintError(Canvas, error);
+    return;
+  }
+  Guard(error, failed, [&] {
+    HideFeedback(Canvas);
+    DrawFocusRects(Canvas);  // XOR: drawing again removes them
+  });
+  std::unique_ptr<TWLCanvas> buffer;
+  Guard(error, failed, [&] {
+    buffer = Canvas.CreateBitmapCanvas(Rect.Width(), Rect.Height());
+    PaintBackground(*buffer, Rect);
+    PaintDocument(*buffer, Rect);
+  });
+  if (buffer) Guard(error, failed, [&] { Canvas.DrawBitmap(Rect, *buffer); });
+  if (failed) WritePaintError(Canvas, error);
+  bool hookFailed = false;
+  std::string hookError;
+  Guard(hookError, hookFailed, [&] {
+    if (OnPaint) OnPaint(*this, Canvas, false);
+    ShowFeedback(Canvas);
+    DrawFocusRects(Canvas);
+  });
+  if (hookFailed) WritePaintError(Canvas, hookError);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/WLBase.h"
+#include "platform/WLCanvasSymbols.h"
 #include "platform/WLGraphic.h"
 #include "rtf/WLRTFReader.h"
 
@@ -45,14 +46,31 @@ void Quoted(std::ostream& out, std::string_view utf8) {
   out << '"';
 }
 
-std::string Decode8(const TWLRTFReader& r, const std::string& text) {
-  int cp = r.TextCodePage();
+std::u16string Decode8(int cp, const std::string& text) {
   if (cp == CP_SYMBOL) {
     std::u16string u;
     for (unsigned char c : text) u.push_back(static_cast<char16_t>(c < 0x20 ? c : 0xF000 + c));
-    return Utf16ToUtf8(u);
+    return u;
   }
-  return Utf16ToUtf8(CodePageToUnicode(cp, text));
+  return CodePageToUnicode(cp, text);
+}
+
+std::string Decode8(const TWLRTFReader& r, const std::string& text) { return Utf16ToUtf8(Decode8(r.TextCodePage(), text)); }
+
+// Names in the tables are bytes in the code page of their font, or of the document.
+std::string FontName(const TWLRTFReader& r, const TWLRTFFont& f) {
+  int cp = r.FontCodePage(f);
+  return Utf16ToUtf8(Decode8(cp == CP_SYMBOL ? r.CodePage() : cp, f.Name));
+}
+std::string DocText(const TWLRTFReader& r, const std::string& text) { return Utf16ToUtf8(Decode8(r.CodePage(), text)); }
+
+// What a reader sees: text in a symbol font (Symbol, Wingdings) as the characters its glyphs show.
+std::string Shown(const TWLRTFReader& r, std::u16string text) {
+  if (const TWLRTFFont* f = r.CurrentFont()) {
+    TWLSymbolFontKind kind = GetSymbolFontKind(f->Name, f->Charset);
+    if (kind != wlsfNone) text = MapSymbolTextForDisplay(kind, text);
+  }
+  return Utf16ToUtf8(text);
 }
 
 const char* AlignName(TWLRTFAlignment a) {
@@ -70,7 +88,7 @@ void CharProps(std::ostream& out, const TWLRTFReader& r) {
   out << " font=" << c.FontIndex;
   if (f) {
     out << ':';
-    Quoted(out, f->Name);
+    Quoted(out, FontName(r, *f));
   }
   out << " size=" << c.Size;
   if (c.StyleBits & rtf_fs_Bold) out << " b";
@@ -118,7 +136,7 @@ void ParaProps(std::ostream& out, const TWLRTFReader& r) {
   std::string_view field = r.FieldInstruction();
   if (!field.empty()) {
     out << " field=";
-    Quoted(out, field.substr(0, 200));
+    Quoted(out, DocText(r, std::string(field.substr(0, 200))));
   }
 }
 
@@ -151,14 +169,14 @@ public:
     for (size_t i = 0; i < r.FontList().size(); ++i) {
       const TWLRTFFont& f = r.FontList()[i];
       out_ << "font " << i << " number=" << f.Number << " charset=" << f.Charset << " family=" << f.Family << ' ';
-      Quoted(out_, f.Name);
+      Quoted(out_, FontName(r, f));
       out_ << '\n';
     }
     for (size_t i = 0; i < r.ColorList().size(); ++i) out_ << "color " << i << ' ' << ColorText(r.ColorList()[i]) << '\n';
     for (size_t i = 0; i < r.StyleSheet().size(); ++i) {
       const TWLRTFStyleSheetEntry& s = r.StyleSheet()[i];
       out_ << "style " << i << " kind=" << s.Kind << " number=" << s.Number << " basedon=" << s.BasedOn << ' ';
-      Quoted(out_, s.Name);
+      Quoted(out_, DocText(r, s.Name));
       out_ << '\n';
     }
     for (size_t i = 0; i < r.ListTable().size(); ++i) {
@@ -192,10 +210,11 @@ private:
       Quoted(out_, Utf16ToUtf8(text));
       out_ << '\n';
     };
-    r.OnNewPicture = [this](TWLRTFReader&, TWLRTFPicture& p, std::unique_ptr<TWLGraphic>&, TWLRTFPosition pos,
+    r.OnNewPicture = [this](TWLRTFReader&, TWLRTFPicture& p, std::unique_ptr<TWLGraphic>& g, TWLRTFPosition pos,
                             const std::string& file, bool& inserted) {
       out_ << "picture " << PositionName(pos) << " kind=" << PictureKindName(p.Kind)
            << " class=" << (p.GraphicClass.empty() ? "none" : p.GraphicClass);
+      if (g) out_ << " graphic=" << g->Width() << 'x' << g->Height();
       if (p.Invalid) out_ << " invalid";
       if (p.ShapePicture) out_ << " shape";
       out_ << " size=" << p.PixelWidth << 'x' << p.PixelHeight << " pic=" << p.PicW << 'x' << p.PicH
@@ -221,9 +240,9 @@ private:
       if (p.Marker) {
         out_ << " pn level=" << p.Marker->Level << " type=" << p.Marker->NumberType << " start=" << p.Marker->StartAt
              << " before=";
-        Quoted(out_, p.Marker->TextBefore);
+        Quoted(out_, DocText(s, p.Marker->TextBefore));
         out_ << " after=";
-        Quoted(out_, p.Marker->TextAfter);
+        Quoted(out_, DocText(s, p.Marker->TextAfter));
       }
       out_ << '\n';
     };
@@ -254,11 +273,11 @@ private:
   void ConnectText(TWLRTFReader& r) {
     r.OnNewText = [this](TWLRTFReader& s, const std::string& text, TWLRTFPosition pos) {
       if (s.CharProps().Hidden) return;
-      Text(pos, Decode8(s, text));
+      Text(pos, Shown(s, Decode8(s.TextCodePage(), text)));
     };
     r.OnNewUnicodeText = [this](TWLRTFReader& s, const std::u16string& text, TWLRTFPosition pos) {
       if (s.CharProps().Hidden) return;
-      Text(pos, Utf16ToUtf8(text));
+      Text(pos, Shown(s, text));
     };
     r.OnTable = [this](TWLRTFReader&, TWLRTFTableEventKind k) {
       if (k == wlf_tbl_CellEnd) {

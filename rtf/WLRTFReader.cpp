@@ -99,7 +99,8 @@ bool TWLRTFReader::Refill() {
   end_ = cur_ + n;
   consumed_ += static_cast<int64_t>(n);
   if (progress_) {
-    int64_t percent = size_ > 0 ? std::min<int64_t>(100, consumed_ * 100 / size_) : 0;
+    // MulDiv(position, 100, size), in 64 bits for large streams.
+    int64_t percent = size_ > 0 ? std::min<int64_t>(100, (consumed_ * 100 + size_ / 2) / size_) : 0;
     Fire(OnProgress, *this, wlprtfprRunning, static_cast<uint8_t>(percent));
   }
   return true;
@@ -184,6 +185,8 @@ void TWLRTFReader::Reset() {
   fatal_ = 0;
   damage_ = 0;
   overflow_ = 0;
+  overflowSkip_ = 0;
+  overflowSaves_.clear();
 }
 
 int TWLRTFReader::Run() {
@@ -207,6 +210,8 @@ int TWLRTFReader::Run() {
   picture_.reset();
   object_.reset();
   fields_.clear();
+  overflowSaves_.clear();
+  overflowSaves_.shrink_to_fit();
   stream_ = nullptr;
   memory_ = {};
   cur_ = end_ = nullptr;
@@ -228,14 +233,8 @@ void TWLRTFReader::MainLoop() {
     const unsigned char* start = cur_;
     unsigned char c = *cur_++;
     switch (c) {
-      case '{':
-        if (overflow_) ++overflow_;
-        else OpenGroup();
-        break;
-      case '}':
-        if (overflow_) --overflow_;
-        else CloseGroup();
-        break;
+      case '{': OpenGroup(); break;
+      case '}': CloseGroup(); break;
       case '\\': ControlWord(); break;
       case '\r': case '\n': case 0: break;
       default:
@@ -244,7 +243,10 @@ void TWLRTFReader::MainLoop() {
           --skipCount_;
           break;
         }
-        if (overflow_) break;
+        if (overflowSkip_) {
+          while (cur_ < end_ && *cur_ != '\\' && *cur_ != '{' && *cur_ != '}') ++cur_;
+          break;
+        }
         switch (St().Dest) {
           case TWLRTFDest::Normal:
             if (c == 9 && TabsAsSeparateRuns) EmitChar(c);
@@ -293,7 +295,7 @@ void TWLRTFReader::AddText8(const char* p, size_t n) {
 
 void TWLRTFReader::Finish() {
   // Groups left open by a cut-off file still end properly, so that nothing read is lost.
-  while (stack_.size() > 1) CloseGroup();
+  while (stack_.size() > 1 || overflow_ > 0) CloseGroup();
   if (St().Dest == TWLRTFDest::Normal) DeliverText(TDeliver::Text);
   CheckNesting(0, true);
   // The ";" after the last colour leaves an automatic entry that is no colour of the file.
@@ -304,10 +306,12 @@ void TWLRTFReader::Finish() {
 void TWLRTFReader::OpenGroup() {
   skipCount_ = 0;
   markPending_ = false;
-  if (GroupDepth() >= kRTFMaxGroupDepth) {
-    // Too deep: reported, and the group is passed over whole; what follows it is still read.
-    Damage(rtf_ec_StackOverflow);
-    overflow_ = 1;
+  if (overflow_ > 0 || GroupDepth() >= kRTFMaxGroupDepth) {
+    // Too deep for a state of its own (mail programs nest thousands of formatting groups): the
+    // group is read in the state of the deepest group, so that its text is kept. What it changes
+    // is saved lazily and restored at its end; destinations in it are skipped (see
+    // OverflowDestination).
+    ++overflow_;
     return;
   }
   // Copy before growing: push_back of an element of the same vector must not see it move.
@@ -327,6 +331,10 @@ void TWLRTFReader::OpenGroup() {
 void TWLRTFReader::CloseGroup() {
   skipCount_ = 0;
   markPending_ = false;
+  if (overflow_ > 0) {
+    CloseOverflowGroup();
+    return;
+  }
   if (stack_.size() <= 1) {
     // A "}" too many: remembered, and the text after it is still read.
     Damage(rtf_ec_StackUnderflow);
@@ -338,6 +346,61 @@ void TWLRTFReader::CloseGroup() {
   if (closing.GroupEnd != TWLRTFGroupEnd::None) EndGroup(closing, parent);
   if (static_cast<int>(fields_.size()) > parent.Field + 1) fields_.resize(static_cast<size_t>(parent.Field + 1));
   stack_.pop_back();
+}
+
+void TWLRTFReader::CloseOverflowGroup() {
+  if (overflowSkip_ == overflow_) overflowSkip_ = 0;
+  if (overflowSkip_ == 0 && !overflowSaves_.empty() && overflowSaves_.back().Level == overflow_) {
+    TWLRTFReaderState& s = St();
+    TWLRTFReaderState& saved = overflowSaves_.back().State;
+    if (s.Dest == TWLRTFDest::Normal && s.FormatStamp != saved.FormatStamp) DeliverText(TDeliver::Format);
+    s = std::move(saved);
+    overflowSaves_.pop_back();
+  }
+  --overflow_;
+}
+
+// A property keyword in a group beyond the depth cap: the shared state is saved once per group, so
+// that the group's end restores it. Past the save limit the change outlives its group (reported).
+void TWLRTFReader::SaveOverflowState() {
+  if (!overflowSaves_.empty() && overflowSaves_.back().Level == overflow_) return;
+  if (overflowSaves_.size() >= static_cast<size_t>(kRTFMaxOverflowSaves)) {
+    Damage(rtf_ec_StackOverflow);
+    return;
+  }
+  overflowSaves_.push_back({overflow_, St()});
+}
+
+// A destination in a group beyond the depth cap is skipped: it would need a state of its own.
+// Destinations that are read as normal text stay harmless, and those that would be skipped anyway
+// lose nothing; any other one is lost, and reported.
+void TWLRTFReader::OverflowDestination(int id) {
+  switch (id) {
+    case rtfd_FldRslt:
+    case rtfd_NestTableProps: return;
+    case rtfd_Result:
+      if (object_ && objectInserted_) overflowSkip_ = overflow_;
+      return;
+    case rtfd_NonShpPict:
+      if (shapePictureInserted_) {
+        overflowSkip_ = overflow_;
+        shapePictureInserted_ = false;
+      }
+      return;
+    case rtfd_Skip: break;
+    case rtfd_Field:
+      Damage(rtf_ec_StackOverflow);  // the result is still read as text; the instruction is lost
+      return;
+    case rtfd_Header:
+    case rtfd_Footer:
+      if (OnHeaderFooter) Damage(rtf_ec_StackOverflow);
+      break;
+    case rtfd_Object:
+      if (OnNewObject) Damage(rtf_ec_StackOverflow);
+      return;  // without a handler an object is read as normal text
+    default: Damage(rtf_ec_StackOverflow); break;
+  }
+  overflowSkip_ = overflow_;
 }
 
 void TWLRTFReader::ControlWord() {
@@ -383,7 +446,7 @@ void TWLRTFReader::ControlWord() {
   }
   std::string_view word(name, len);
   const TWLRTFsymbol* sym = tooLong ? nullptr : FindRTFKeyword(word);
-  if (overflow_ || St().Dest == TWLRTFDest::Skip) {
+  if (overflowSkip_ || St().Dest == TWLRTFDest::Skip) {
     // Only \bin acts in a skipped group: its bytes must not be read as RTF.
     if (sym && sym->Kind == rtf_kwd_Special && sym->Index == rtfx_Bin && hasParam) {
       int saved = skipCount_;
@@ -396,7 +459,8 @@ void TWLRTFReader::ControlWord() {
   if (markPending_) {
     markPending_ = false;
     if (!sym) {
-      St().Dest = TWLRTFDest::Skip;
+      if (overflow_ > 0) overflowSkip_ = overflow_;
+      else St().Dest = TWLRTFDest::Skip;
       return;
     }
   }
@@ -410,12 +474,11 @@ void TWLRTFReader::ControlWord() {
   Dispatch(*sym, param, hasParam);
 }
 
+// \'hh. The input ending inside it is an input that ends (result 3 with groups open), not the end
+// right after a backslash.
 void TWLRTFReader::HexChar() {
   int hi = NextByte();
-  if (hi < 0) {
-    Fail(rtf_ec_EndOfFile);
-    return;
-  }
+  if (hi < 0) return;
   int a = HexValue(hi);
   if (a < 0) {
     // Not hexadecimal: reported, and the character is read again as ordinary input.
@@ -424,10 +487,7 @@ void TWLRTFReader::HexChar() {
     return;
   }
   int lo = NextByte();
-  if (lo < 0) {
-    Fail(rtf_ec_EndOfFile);
-    return;
-  }
+  if (lo < 0) return;
   int b = HexValue(lo);
   if (b < 0) {
     Damage(rtf_ec_InvalidHex);
@@ -440,7 +500,7 @@ void TWLRTFReader::HexChar() {
     return;
   }
   TWLRTFDest dest = St().Dest;
-  if (overflow_ || dest == TWLRTFDest::Skip || dest == TWLRTFDest::Picture || dest == TWLRTFDest::ObjData) return;
+  if (overflowSkip_ || dest == TWLRTFDest::Skip || dest == TWLRTFDest::Picture || dest == TWLRTFDest::ObjData) return;
   EmitChar(static_cast<unsigned char>(a * 16 + b));
 }
 
@@ -455,14 +515,21 @@ void TWLRTFReader::Dispatch(const TWLRTFsymbol& sym, int param, bool hasParam) {
       else if (sym.Index != 0) EmitChar(static_cast<unsigned char>(sym.Index));
       break;
     case rtf_kwd_Destination:
-      ChangeDestination(sym.Index, hasParam ? param : sym.Default, hasParam);
+      if (overflow_ > 0) OverflowDestination(sym.Index);
+      else ChangeDestination(sym.Index, hasParam ? param : sym.Default, hasParam);
       break;
     case rtf_kwd_Property: {
       int p = (sym.UseDefault || !hasParam) ? sym.Default : param;
       if (sym.Class == rtf_kwc_Char && St().Dest == TWLRTFDest::Normal) DeliverText(TDeliver::Format);
-      // Any property change ends the run at the group's end, so that a run is always delivered
-      // with the records it was read under.
-      St().FormatStamp = ++stampCounter_;
+      // Characters and breaks written as property keywords change no record.
+      bool changes = sym.Index != rtfp_Unicode && sym.Index != rtfp_Cell && sym.Index != rtfp_NestCell &&
+                     sym.Index != rtfp_Page && sym.Index != rtfp_Sect;
+      if (changes) {
+        if (overflow_ > 0) SaveOverflowState();
+        // Any property change ends the run at the group's end, so that a run is always delivered
+        // with the records it was read under.
+        St().FormatStamp = ++stampCounter_;
+      }
       ApplyProperty(sym.Index, p, hasParam);
       break;
     }
@@ -727,10 +794,32 @@ const TWLRTFFont* TWLRTFReader::CurrentFont() const {
   return i >= 0 && i < static_cast<int>(fonts_.size()) ? &fonts_[static_cast<size_t>(i)] : nullptr;
 }
 
+// The Mac double-byte code pages (TextEdit writes them, with their font charsets 78-81) as the
+// Windows code pages they extend, so that their text can be converted.
+int RTFUsableCodePage(int codePage) {
+  switch (codePage) {
+    case 10001: return 932;
+    case 10002: return 950;
+    case 10003: return 949;
+    case 10008: return 936;
+    default: return codePage;
+  }
+}
+
 int TWLRTFReader::TextCodePage() const {
   const TWLRTFFont* f = CurrentFont();
-  if (!f || f->Charset == 1) return codePage_;
-  return CharsetToCodePage(f->Charset);
+  return f ? FontCodePage(*f) : codePage_;
+}
+
+int TWLRTFReader::FontCodePage(const TWLRTFFont& f) const {
+  switch (f.Charset) {
+    case 1: return codePage_;
+    case 78: return 932;
+    case 79: return 949;
+    case 80: return 936;
+    case 81: return 950;
+    default: return CharsetToCodePage(f.Charset);
+  }
 }
 
 std::string_view TWLRTFReader::FieldInstruction() const {

@@ -3,7 +3,8 @@
 // consumer reads while it handles an event; it builds no document itself.
 //
 // The parser is a loop over a group stack (never recursion), so nesting depth costs heap, capped
-// at kRTFMaxGroupDepth groups and kRTFMaxTableDepth table levels.
+// at kRTFMaxGroupDepth groups and kRTFMaxTableDepth table levels. Groups beyond the cap are read in
+// the state of the deepest group (their text is kept); see OpenGroup.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ struct TWLRTFReaderState {
   int UnicodeSkip = 1;        // \uc: replacement units after \u
   int DefFontNumber = 0;
   int DefFontIndex = -1;      // -1 until resolved against the font table
+  bool FontGiven = false;     // an \f chose the font; otherwise it is the default font
   int PnSectionLevel = 0;     // inside \pnseclvlN: N; else 0 (the paragraph's description)
   bool ShapePicture = false;  // inside \shppict
   uint32_t FormatStamp = 0;   // changes whenever character or paragraph properties change
@@ -70,7 +72,8 @@ using TWLRTFHeaderFooterEvent =
 using TWLRTFImportPictureEvent = std::function<void(TWLRTFReader& Sender, const std::string& Location,
                                                     std::unique_ptr<TWLGraphic>& Graphic, bool& Invalid)>;
 using TWLRTFProgressEvent = std::function<void(TWLRTFReader& Sender, TWLRTFProgressStage Stage, uint8_t PercentDone)>;
-// Creates a picture object of a registered class from file bytes; nullptr when it cannot.
+// Creates a picture object of the class from file bytes; nullptr when the bytes are not a picture
+// of it. Without one the reader uses the picture classes registered with the platform.
 using TWLRTFGraphicFactory = std::function<std::unique_ptr<TWLGraphic>(const std::string& ClassName, std::string_view Bytes)>;
 
 class TWLRTFReader {
@@ -124,6 +127,8 @@ public:
   int CodePage() const { return codePage_; }
   // The code page of the current font's charset: what 8-bit text delivered now is written in.
   int TextCodePage() const;
+  // The code page of text in that font (its charset's; the document's for the default charset).
+  int FontCodePage(const TWLRTFFont& font) const;
   const TWLRTFFont* CurrentFont() const;
   int TableNestingLevel() const { return tableLevel_; }
   TWLRTFAlignment LastRowAlignment() const { return lastRowAlignment_; }
@@ -154,6 +159,9 @@ private:
   void Finish();
   void OpenGroup();
   void CloseGroup();
+  void CloseOverflowGroup();
+  void SaveOverflowState();
+  void OverflowDestination(int id);
   void ControlWord();
   void HexChar();
   void Dispatch(const struct TWLRTFsymbol& sym, int param, bool hasParam);
@@ -191,7 +199,8 @@ private:
   TWLRTFRowProperties& Row();
   TWLRTFCellProperties& OpenCell();
   TWLRTFBorderSide* BorderSide();
-  TColor ColorAt(int index, TColor fallback) const;
+  const TColor* ColorAt(int index) const;
+  const TColor* BackColorAt(int index) const;
   int FindFont(int number);
   int FontIndexOf(int number);
   int FindOverride(int number);
@@ -277,5 +286,10 @@ private:
   // Outcome.
   int fatal_ = 0;
   int damage_ = 0;
-  int overflow_ = 0;  // groups opened beyond the depth cap, passed over
+  // Groups opened beyond the depth cap: their count, the level (1 = the first beyond the cap) of
+  // the one being skipped (0 = none), and the states to restore for those that changed something.
+  struct TOverflowSave;
+  int overflow_ = 0;
+  int overflowSkip_ = 0;
+  std::vector<TOverflowSave> overflowSaves_;
 };

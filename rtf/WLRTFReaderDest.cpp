@@ -229,7 +229,11 @@ void TWLRTFReader::EndGroup(TWLRTFReaderState& closing, TWLRTFReaderState& paren
     case TWLRTFGroupEnd::FontTable: EndFontTable(); break;
     case TWLRTFGroupEnd::StyleSheet: EndStyleSheet(); break;
     case TWLRTFGroupEnd::StyleEntry:
-      if (styleEntry_ >= 0) {
+      if (closing.Dest == TWLRTFDest::Skip && styleEntry_ == static_cast<int>(styles_.size()) - 1) {
+        // A skipped group ({\*\ts11 ...}, a table style) is no entry.
+        styles_.pop_back();
+        styleEntry_ = -1;
+      } else if (styleEntry_ >= 0) {
         TWLRTFStyleSheetEntry& e = styles_[static_cast<size_t>(styleEntry_)];
         e.Char = closing.Char;
         e.Para = closing.Para;
@@ -268,8 +272,30 @@ void TWLRTFReader::EndGroup(TWLRTFReaderState& closing, TWLRTFReaderState& paren
                           : std::make_shared<std::array<std::optional<TWLRTFMarkerProperties>, 11>>();
         (*levels)[static_cast<size_t>(closing.PnSectionLevel - 1)] = closing.Para.Marker;
         parent.Section.DefaultLevels = std::move(levels);
-      } else {
+      } else if (!parent.Para.Marker) {
         parent.Para.Marker = closing.Para.Marker;
+      } else {
+        // Merged: what the group gave replaces the description; the font, size, colour and
+        // style it did not give stay as they were.
+        TWLRTFMarkerProperties m = *closing.Para.Marker;
+        const TWLRTFMarkerProperties& old = *parent.Para.Marker;
+        if (!m.FontGiven) {
+          m.FontIndex = old.FontIndex;
+          m.FontGiven = old.FontGiven;
+        }
+        if (!m.SizeGiven) {
+          m.FontSize = old.FontSize;
+          m.SizeGiven = old.SizeGiven;
+        }
+        if (!m.ColorGiven) {
+          m.Color = old.Color;
+          m.ColorGiven = old.ColorGiven;
+        }
+        if (!m.StyleGiven) {
+          m.StyleBits = old.StyleBits;
+          m.StyleGiven = old.StyleGiven;
+        }
+        parent.Para.Marker = std::move(m);
       }
       break;
     case TWLRTFGroupEnd::PnText:
@@ -315,6 +341,12 @@ void TWLRTFReader::EndFontTable() {
   }
   FindFont(0);  // sorts the number index once
   fontNameDone_ = true;
+  // Text before any \f is in the default font, which only now has an index.
+  for (size_t i = 0; i + 1 < stack_.size(); ++i) {
+    TWLRTFReaderState& st = stack_[i];
+    st.DefFontIndex = FindFont(st.DefFontNumber);
+    if (!st.FontGiven) st.Char.FontIndex = std::max(st.DefFontIndex, 0);
+  }
 }
 
 void TWLRTFReader::EndStyleSheet() {

@@ -92,11 +92,20 @@ bool LoadLinkedFile(const std::string& location, const std::filesystem::path& ba
 
 }  // namespace
 
+// The picture object: made by the consumer's factory when it gives one, else by the picture class
+// registered under that name. A class nobody registered gives no graphic (the kind is not
+// supported here); a class that refuses the bytes makes the picture invalid.
 std::unique_ptr<TWLGraphic> TWLRTFReader::MakeGraphic(TWLRTFPicture& pict) {
-  if (!GraphicFactory || pict.GraphicClass.empty() || pict.Invalid) return nullptr;
+  if (pict.GraphicClass.empty() || pict.Invalid) return nullptr;
   std::unique_ptr<TWLGraphic> g;
   try {
-    g = GraphicFactory(pict.GraphicClass, pict.GraphicData);
+    if (GraphicFactory) {
+      g = GraphicFactory(pict.GraphicClass, pict.GraphicData);
+    } else {
+      g = CreateGraphic(pict.GraphicClass);
+      if (!g) return nullptr;
+      if (!g->LoadFromBytes(pict.GraphicData)) g.reset();
+    }
   } catch (...) {
     g.reset();
   }
@@ -123,6 +132,9 @@ void TWLRTFReader::EndPicture() {
   if (field && field->PictureDelivered) return;  // the linked picture stands for the field's result
   PrepareRTFPicture(*pict, ppi_, ExtractMetafileBitmaps);
   std::unique_ptr<TWLGraphic> graphic = MakeGraphic(*pict);
+  // A picture that cannot be read is reported; it is still delivered (marked invalid, so that the
+  // document shows a placeholder) and the rest of the file is read.
+  if (pict->Invalid) Damage(rtf_ec_InvalidPicture);
   DeliverPicture(*pict, graphic, std::string());
   if (field) field->ResultPicture = true;
 }

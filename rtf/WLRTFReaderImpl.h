@@ -20,6 +20,11 @@ struct TWLRTFReader::TField {
   std::string PendingFile;
 };
 
+struct TWLRTFReader::TOverflowSave {
+  int Level;
+  TWLRTFReaderState State;
+};
+
 template <class F, class... A>
 void TWLRTFReader::Fire(const F& handler, A&&... args) {
   if (!handler) return;
@@ -31,3 +36,6 @@ void TWLRTFReader::Fire(const F& handler, A&&... args) {
 }
 
 constexpr size_t kRTFMaxInstruction = 64 * 1024;
+
+// A code page the conversions know that stands for the one a document names.
+int RTFUsableCodePage(int codePage);

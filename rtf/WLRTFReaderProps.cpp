@@ -90,10 +90,17 @@ int TWLRTFReader::FindOverride(int number) {
   return it != overrideByNumber_.end() && it->first == number ? it->second : -1;
 }
 
-// A colour index outside the table gives the fallback (the property's default).
-TColor TWLRTFReader::ColorAt(int index, TColor fallback) const {
-  if (index < 0 || index >= static_cast<int>(colors_.size())) return fallback;
-  return colors_[static_cast<size_t>(index)];
+// The colour of a table index; nullptr outside the table, where the keyword is ignored.
+const TColor* TWLRTFReader::ColorAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(colors_.size())) return nullptr;
+  return &colors_[static_cast<size_t>(index)];
+}
+
+// The automatic entry is no background: as a background it would read as the text colour.
+const TColor* TWLRTFReader::BackColorAt(int index) const {
+  static const TColor kNone = clNone;
+  const TColor* c = ColorAt(index);
+  return c && *c == clWindowText ? &kNone : c;
 }
 
 TWLRTFRowProperties& TWLRTFReader::Row() {
@@ -203,17 +210,17 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
     case rtfp_Strike: SetStyleBit(cp.StyleBits, rtf_fs_StrikeOut, p != 0); break;
     case rtfp_Caps: cp.AllCaps = p != 0; break;
     case rtfp_FontSize: cp.Size = HalfPoints(p); break;
-    case rtfp_Color: cp.Color = ColorAt(p, clWindowText); break;
-    case rtfp_BackColor: {
-      TColor c = ColorAt(p, clNone);
-      cp.BackColor = c == clWindowText ? clNone : c;
+    case rtfp_Color:
+      if (const TColor* c = ColorAt(p)) cp.Color = *c;
       break;
-    }
+    case rtfp_BackColor:
+      if (const TColor* c = BackColorAt(p)) cp.BackColor = *c;
+      break;
     case rtfp_Highlight:
       if (ConvertHighlight == rtf_hl_FixedColors) cp.BackColor = HighlightColor(p);
+      else if (ConvertHighlight == rtf_hl_ColorTable && p == 0) cp.BackColor = clNone;
       else if (ConvertHighlight == rtf_hl_ColorTable) {
-        TColor c = p == 0 ? clNone : ColorAt(p, clNone);
-        cp.BackColor = c == clWindowText ? clNone : c;
+        if (const TColor* c = BackColorAt(p)) cp.BackColor = *c;
       }
       break;
     case rtfp_CharScale: cp.CharScaleX = p > 0 ? std::min(p, 1000) : 100; break;
@@ -221,13 +228,17 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
     case rtfp_SpacingQp: cp.CharSpacingTw = std::clamp(p, -6336, 6336) * 5; break;
     case rtfp_VShift: cp.VShift = static_cast<TWLRTFVAlign>(p); break;
     case rtfp_Hidden: cp.Hidden = p != 0; break;
-    case rtfp_Font: cp.FontIndex = FontIndexOf(p); break;
+    case rtfp_Font:
+      cp.FontIndex = FontIndexOf(p);
+      s.FontGiven = true;
+      break;
     case rtfp_Language: cp.Language = p; break;
     case rtfp_Plain:
       cp = TWLRTFCharProperties{};
       cp.Language = s.DefLanguage;
       ResolveDefaultFont();
       cp.FontIndex = std::max(s.DefFontIndex, 0);
+      s.FontGiven = false;
       break;
     case rtfp_DefLanguage: s.DefLanguage = p; break;
     case rtfp_DefFont:
@@ -262,16 +273,12 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
       break;
     case rtfp_ListOverride: pp.ListOverrideIndex = FindOverride(p); break;
     case rtfp_ListLevel: pp.ListLevel = p >= 0 && p < kRTFMaxListLevels ? p : 0; break;
-    case rtfp_ParaBackColor: {
-      TColor c = ColorAt(p, clNone);
-      pp.RawBackColor = c == clWindowText ? clNone : c;
+    case rtfp_ParaBackColor:
+      if (const TColor* c = BackColorAt(p)) pp.RawBackColor = *c;
       break;
-    }
-    case rtfp_ParaPatternColor: {
-      TColor c = ColorAt(p, 0);
-      pp.PatternColor = c == clWindowText ? 0 : c;
+    case rtfp_ParaPatternColor:
+      if (const TColor* c = ColorAt(p)) pp.PatternColor = *c == clWindowText ? 0 : *c;
       break;
-    }
     case rtfp_ParaShading: pp.Shading = std::clamp(p, 0, 10000); break;
     case rtfp_NoOverlap: pp.NoOverlap = p != 0; break;
     case rtfp_Pard: pp = TWLRTFParaProperties{}; break;
@@ -327,7 +334,7 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
         } else if (id == rtfp_BorderWidth) {
           b.Width = std::clamp(p, 0, 1440);
         } else if (id == rtfp_BorderColor) {
-          b.Color = ColorAt(p, clWindowText);
+          if (const TColor* c = ColorAt(p)) b.Color = *c;
         } else {
           b.Spacing = std::clamp(p, 0, 31680);
         }
@@ -354,7 +361,7 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
     case rtfp_FacingPages: s.Doc.FacingPages = p != 0; break;
     case rtfp_Landscape: s.Doc.Landscape = p != 0; break;
     case rtfp_AnsiCodePage:
-      if (p > 0) codePage_ = p;
+      if (p > 0) codePage_ = RTFUsableCodePage(p);
       break;
     case rtfp_CharsetCodePage: codePage_ = p; break;
     case rtfp_Page:
@@ -363,13 +370,10 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
       Fire(OnRequiredPageBreak, *this);
       break;
     case rtfp_Sect:
-      // A section ends its last paragraph, even one its writer did not close with \par.
+      // Word ends the last paragraph of a section with \sect instead of \par; a \sect after a
+      // \par adds no empty paragraph.
       if (s.Dest != TWLRTFDest::Normal) break;
-      DeliverText(TDeliver::Break);
-      if (paraHasContent_) {
-        position_ = rtf_ts_NewPara;
-        lineHasContent_ = paraHasContent_ = false;
-      }
+      if (!text8_.empty() || !text16_.empty() || paraHasContent_) ParagraphBreak(false);
       break;
     case rtfp_Unicode:
       if (hasParam) EmitUnicode(static_cast<uint32_t>(p) & 0xFFFF, true);
@@ -442,13 +446,13 @@ bool TWLRTFReader::ApplyTableProperty(int id, int p) {
       return true;
     }
     case rtfp_CellColor: {
-      TColor c = ColorAt(p, clNone);
-      OpenCell().Color = c == clWindowText ? clNone : c;
+      TWLRTFCellProperties& cell = OpenCell();
+      if (const TColor* c = BackColorAt(p)) cell.Color = *c;
       return true;
     }
     case rtfp_CellPatternColor: {
-      TColor c = ColorAt(p, 0);
-      OpenCell().PatternColor = c == clWindowText ? 0 : c;
+      TWLRTFCellProperties& cell = OpenCell();
+      if (const TColor* c = ColorAt(p)) cell.PatternColor = *c == clWindowText ? 0 : *c;
       return true;
     }
     case rtfp_CellShading: OpenCell().Shading = std::clamp(p, 0, 10000); return true;
@@ -533,7 +537,12 @@ void TWLRTFReader::ApplyPnProperty(int id, int p) {
     case rtfp_PnItalic: SetStyleBit(m->StyleBits, rtf_fs_Italic, p != 0); m->StyleGiven = true; break;
     case rtfp_PnUnderline: SetStyleBit(m->StyleBits, rtf_fs_Underline, p != 0); m->StyleGiven = true; break;
     case rtfp_PnStrike: SetStyleBit(m->StyleBits, rtf_fs_StrikeOut, p != 0); m->StyleGiven = true; break;
-    case rtfp_PnColor: m->Color = ColorAt(p, clWindowText); m->ColorGiven = true; break;
+    case rtfp_PnColor:
+      if (const TColor* c = ColorAt(p)) {
+        m->Color = *c;
+        m->ColorGiven = true;
+      }
+      break;
     case rtfp_PnFont: m->FontIndex = FontIndexOf(p); m->FontGiven = true; break;
     case rtfp_PnFontSize: m->FontSize = HalfPoints(p); m->SizeGiven = true; break;
     case rtfp_PnIndent: m->IndentTw = p; break;
@@ -574,8 +583,10 @@ bool TWLRTFReader::ApplyListProperty(int id, int p) {
       case rtfp_Underline: SetStyleBit(lv.StyleBits, rtf_fs_Underline, p != 0); return true;
       case rtfp_Strike: SetStyleBit(lv.StyleBits, rtf_fs_StrikeOut, p != 0); return true;
       case rtfp_FontSize: lv.FontSize = HalfPoints(p); lv.FontSizeGiven = true; return true;
-      case rtfp_Color: lv.Color = ColorAt(p, clWindowText); return true;
-      case rtfp_Font: lv.FontIndex = FindFont(p); return true;
+      case rtfp_Color:
+        if (const TColor* c = ColorAt(p)) lv.Color = *c;
+        return true;
+      case rtfp_Font: lv.FontIndex = FontIndexOf(p); return true;
       case rtfp_LeftIndent: lv.LeftIndentTw = p; return true;
       case rtfp_FirstIndent: lv.FirstIndentTw = p; return true;
       case rtfp_TabPosition: lv.TabTw = p; return true;

@@ -22,7 +22,7 @@ enum TWLRTFHighlightConvert { rtf_hl_Ignore, rtf_hl_FixedColors, rtf_hl_ColorTab
 enum TWLRTFErrorCode {
   rtf_ec_OK = 0,
   rtf_ec_StackUnderflow = 1,   // a "}" without an open group
-  rtf_ec_StackOverflow = 2,    // a group state could not be created (also: nesting too deep)
+  rtf_ec_StackOverflow = 2,    // a group state could not be created (nesting too deep to keep)
   rtf_ec_UnmatchedBrace = 3,   // end of input with groups still open
   rtf_ec_InvalidHex = 4,       // invalid hexadecimal digit after \'
   rtf_ec_BadTable = 5,         // keyword table entry of unknown kind
@@ -30,12 +30,15 @@ enum TWLRTFErrorCode {
   rtf_ec_EndOfFile = 7,        // end of input right after a backslash
   rtf_ec_FileOpenError = 8,    // the file cannot be opened
   rtf_ec_Exception = 9,        // an exception was raised while parsing
-  rtf_ec_InvalidPicture = 10,  // a second picture started inside a picture
+  rtf_ec_InvalidPicture = 10,  // a picture could not be read, or a second one started inside it
   rtf_ec_Aborted = 11,         // an event handler raised an exception
 };
 
 // Limits that keep damaged or hostile input from exhausting the stack or memory.
 constexpr int kRTFMaxGroupDepth = 1000;
+// Groups beyond kRTFMaxGroupDepth share the state of the deepest real group; this many of them
+// may still keep a saved state to restore when they change something.
+constexpr int kRTFMaxOverflowSaves = 4096;
 constexpr int kRTFMaxTableDepth = 32;
 constexpr int kRTFMaxTabs = 128;            // tab stops kept per paragraph
 constexpr int kRTFMaxCells = 256;           // cell records kept per row

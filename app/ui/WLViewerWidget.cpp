@@ -118,8 +118,20 @@ TWLViewerWidget::TWLViewerWidget(std::unique_ptr<TCustomWordloom> Core, QWidget*
   });
 }
 
+// A single border: the style's edit-field frame with UseXPThemes, else a sunken client edge
+// (three-dimensional controls) or a plain one-pixel line.
 void TWLViewerWidget::ApplyBorderStyle() {
-  setFrameShape(FCore->BorderStyle == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+  if (FCore->BorderStyle == bsNone) {
+    setFrameStyle(QFrame::NoFrame);
+  } else if (FCore->UseXPThemes) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  } else if (FCore->Ctl3D) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+  } else {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+  }
   Guarded([this] { SyncWindowSize(); });
 }
 

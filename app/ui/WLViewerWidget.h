@@ -26,7 +26,7 @@ public:
   ~TWLViewerWidget() override;
 
   TCustomWordloom& Core() { return *FCore; }
-  // Shows the core's BorderStyle: a single border is the platform's panel frame.
+  // Shows the core's BorderStyle, UseXPThemes and Ctl3D as the frame.
   void ApplyBorderStyle();
 
   // Runs Call inside the exception barrier: an exception beeps and is dropped.

@@ -55,6 +55,38 @@ TEST(WLFWriter, GroupsTextAndMarksContinuation) {
   EXPECT_EQ(DumpItems(back), DumpItems(d));
 }
 
+TEST(WLFWriter, BreaksTabsAndMarkersKeepTheirPropertiesInTheUsualRecordShape) {
+  TWLStandaloneData d;
+  d.WLFOptions &= ~wlfoSaveBinary;
+  d.AppendText("a", 0, 0);
+  d.AddTab(0, -1);
+  d.AddTab(0, -1);
+  d.GetItem(2)->Hint = "tab";
+  d.AddBreak(1, 0, clNone);
+  d.AddBreak(1, 0, clNone);
+  d.SetItemExtraIntProperty(4, wleipDeleteProtect, 1);
+  d.AddItem("", std::make_unique<TWLMarkerItemInfo>(-1, 0, 1, false));
+  auto linked = std::make_unique<TWLMarkerItemInfo>(-1, 0, 1, false);
+  linked->SetLinkedTextStyle(1);
+  d.AddItem("", std::move(linked));
+  d.AppendText("z", 0, -1);
+  std::vector<std::string> lines = Lines(Write(d));
+  // Without properties the records are as short as ever; with them the name line and the
+  // property lines follow, as for the other kinds; the linked text style trails the marker.
+  const std::vector<std::string> expected = {
+      "-12 0 -1 1 0 0 0", "-12 2 -1 1 0 0 0", "", "hint=tab", "-1 0 0 0 0 0 536870911 0 1",
+      "-1 2 0 0 0 0 536870911 0 1", "", "unremovable=1", "-11 0 0 0 0 0 -1 0 1 0", "0 1 -1 1 0 0", "",
+      "-11 0 0 0 0 0 -1 0 1 0 1"};
+  ASSERT_GE(lines.size(), 3 + expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 3 + expected.size()), expected);
+  TWLStandaloneData back;
+  ASSERT_TRUE(Read(back, lines));
+  EXPECT_EQ(DumpItems(back), DumpItems(d));
+  EXPECT_EQ(back.GetItem(2)->Hint, "tab");
+  EXPECT_TRUE(static_cast<TWLBreakItemInfo*>(back.GetItem(4))->DeleteProtect);
+  EXPECT_EQ(back.GetItem(7)->GetLinkedTextStyle(), 1);
+}
+
 TEST(WLFReader, VersionsAndTheSmallestRecords) {
   TWLStandaloneData d;
   ASSERT_TRUE(Read(d, {"-8 1 3", "0 1 0 0 0 0", "abc"}));
@@ -124,6 +156,9 @@ TEST(WLFReader, TextIsConvertedToItsStyle) {
   ASSERT_TRUE(Read(d, {"-8 1 3", "1 1 0 0 0 0", "caf\xE9", "0 1 0 8 3 0", "E900AC20"}));
   EXPECT_EQ(DumpItems(d), "1/0/U/caf\xC3\xA9\n0/0//\xE9\x80\n");
   EXPECT_EQ(d.WLFWarnings, wlwTextToUnicode | wlwTextFromUnicode);
+  // Half a UTF-16 unit at the end of a line is dropped, not a reason to refuse the file.
+  ASSERT_TRUE(Read(d, {"-8 1 3", "1 1 0 8 3 0", "41004200C3"}));
+  EXPECT_EQ(BytesToUtf16(d.GetItemTextRaw(2)), u"AB");
 }
 
 TEST(WLFReader, PicturesOfUnknownClassOrBadData) {

@@ -3,6 +3,7 @@
 #include "WLFTestFixtures.h"
 #include "engine/WLFBlocks.h"
 #include "engine/WLFFiles.h"
+#include "engine/WLListStyle.h"
 
 namespace {
 struct Variant {
@@ -27,6 +28,7 @@ TEST_P(WLFRoundTrip, EverythingReadsBackEqualAndWritesTheSameBytes) {
   HookHost(a);
   a.WLFOptions = Options();
   BuildEverything(a);
+  AddMoreRecords(a);
   TWLLayoutInfo layout;
   layout.LeftMargin = 11;
   layout.RightMargin = 12;
@@ -115,6 +117,41 @@ TEST_P(WLFRoundTrip, SelectionCarriesItsContextAndPastesIntoAnotherDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, WLFRoundTrip, ::testing::Values(Variant{"Text", false}, Variant{"Binary", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WLFRoundTrip, ListLevelsNameTheirImageListByTagOrByName) {
+  auto named = std::make_shared<TWLImageList>(16, 16);
+  named->Tag = 3;
+  named->Name = "ImageList1";
+  auto nameless = std::make_shared<TWLImageList>(16, 16);
+  nameless->Tag = 4;
+  for (bool byTag : {true, false}) {
+    SCOPED_TRACE(byTag ? "by tag" : "by name");
+    TWLStandaloneData a;
+    a.WLFOptions = wlMainWindowWLFOptions;
+    a.ImageListsByTag = byTag;
+    TWLListInfo& list = a.Style->ListStyles.Add();
+    list.Levels.Add().ImageList = named;
+    list.Levels.Add().ImageList = nameless;
+    TWLPropertyWriter w;
+    WLFWriteListStyles(a.Style->ListStyles, w, a.WLFImageListsByTag());
+    // A list without a name can only be found again by its tag.
+    EXPECT_EQ(w.Out.find("\x09ImageList\x07\x0AImageList1") != std::string::npos, !byTag);
+    size_t tags = 0;
+    for (size_t at = w.Out.find("ILTag"); at != std::string::npos; at = w.Out.find("ILTag", at + 1)) ++tags;
+    EXPECT_EQ(tags, byTag ? 2u : 1u);
+
+    std::string out;
+    ASSERT_TRUE(a.WriteWLF(out, 0, nullptr, nullptr, nullptr));
+    TWLStandaloneData b;
+    b.OnImageListNeeded = [&](int tag) { return tag == 3 ? named : tag == 4 ? nameless : nullptr; };
+    b.OnImageListByName = [&](const std::string& name) { return name == "ImageList1" ? named : nullptr; };
+    int index = 0;
+    ASSERT_TRUE(b.ReadWLF(out, index, nullptr, nullptr, true));
+    ASSERT_EQ(b.Style->ListStyles.Count(), 1);
+    EXPECT_EQ(b.Style->ListStyles[0].Levels[0].ImageList.lock(), named);
+    EXPECT_EQ(b.Style->ListStyles[0].Levels[1].ImageList.lock(), nameless);
+  }
+}
 
 TEST(WLFFiles, LoadAndSaveEveryFormat) {
   RegisterTestClasses();

@@ -165,6 +165,28 @@ inline void BuildEverything(TWLStandaloneData& d) {
   d.DocProperties = {"Title=A\r\nB", std::string("raw\0\1\2", 6), "x\"41\""};
 }
 
+// Records the samples above do not hold (they stay as files of an earlier writer): hints and
+// "unremovable" on breaks and tabs, a marker with a linked text style and a hint, text in the
+// paragraph's default style.
+inline void AddMoreRecords(TWLStandaloneData& d) {
+  d.AppendText("more", 0, 0);
+  d.AddBreak(1, 0, clNone);
+  int rule = d.ItemCount() - 1;
+  d.SetItemExtraStrProperty(rule, wleispHint, "rule\r\nhint");
+  d.SetItemExtraIntProperty(rule, wleipDeleteProtect, 1);
+  d.AppendText("a", 0, 0);
+  d.AddTab(1, -1);
+  d.SetItemExtraStrProperty(d.ItemCount() - 1, wleispHint, "tab hint");
+  d.AddTab(0, -1);
+  d.SetItemExtraIntProperty(d.ItemCount() - 1, wleipDeleteProtect, 1);
+  auto marker = std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false);
+  marker->ParaNo = 2;
+  marker->SetLinkedTextStyle(1);
+  marker->Hint = "marker hint";
+  d.AddItem("", std::move(marker));
+  d.AppendText("in the paragraph's default style", -1, -1);
+}
+
 inline std::string StylesBytes(const TWLStyle& s) {
   TWLPropertyWriter w;
   WLFWriteTextStyles(s.TextStyles, w);
@@ -260,6 +282,7 @@ inline void ExpectSameItems(const TCustomWLData& a, const TCustomWLData& b) {
       EXPECT_EQ(m->Level, c->Level);
       EXPECT_EQ(m->StartFrom, c->StartFrom);
       EXPECT_EQ(m->Reset, c->Reset);
+      EXPECT_EQ(m->GetLinkedTextStyle(), c->GetLinkedTextStyle());
     }
   }
   EXPECT_EQ(a.CheckpointCount(), b.CheckpointCount());

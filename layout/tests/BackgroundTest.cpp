@@ -83,6 +83,20 @@ TEST(Background, SetPictureCopiesOrTakes) {
   EXPECT_EQ(b.GetPaletteCopy(), nullptr);
   b.UpdatePaletteCopy(wlpaCreateCopies, nullptr);
   EXPECT_EQ(b.GetPaletteCopy(), nullptr);
+
+  // The extended mode copies a JPEG picture as a bitmap.
+  TWLRasterImage img;
+  img.Width = 4;
+  img.Height = 3;
+  img.Pixels.assign(12, 0xFF808080);
+  TJPEGImage jpeg;
+  ASSERT_TRUE(jpeg.AssignPixels(img));
+  b.SetPicture(&jpeg, wlpaCreateCopiesEx, &pal);
+  ASSERT_NE(b.GetPaletteCopy(), nullptr);
+  EXPECT_EQ(b.GetPaletteCopy()->ClassName(), "TBitmap");
+  EXPECT_EQ(b.GetPaletteCopy()->Width(), 4);
+  b.UpdatePaletteCopy(wlpaCreateCopies, &pal);
+  EXPECT_EQ(b.GetPaletteCopy()->ClassName(), "TJPEGImage");
 }
 
 TEST(Background, ScreenPlacements) {
@@ -128,6 +142,17 @@ TEST(Background, FixedTilesStayWhileScrolledTilesMove) {
   EXPECT_EQ(a0.Log, a1.Log);
   EXPECT_EQ(b0.Log, (std::vector<std::string>{"image 0,0,10,10"}));
   EXPECT_EQ(b1.Log, (std::vector<std::string>{"image 0,-5,10,5", "image 0,5,10,15"}));
+}
+
+TEST(Background, TinyTilesAreDrawnInBlocksOnTheSameGrid) {
+  TWLBackground b;
+  b.Style = bsTiledAndScrolled;
+  b.SetPicture(Picture(1, 2));
+  LogCanvas cv;
+  b.Paint(cv, Rect(0, 0, 100, 100), false, clNone, 100, 100, 3, 0);
+  // 64 x 64 blocks of copies, the grid shifted up by the scroll offset as single tiles would be.
+  EXPECT_EQ(cv.Log, (std::vector<std::string>{"image 0,-3,64,61", "image 64,-3,128,61", "image 0,61,64,125",
+                                              "image 64,61,128,125"}));
 }
 
 TEST(Background, BufferOriginAndTransparency) {

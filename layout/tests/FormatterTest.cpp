@@ -232,6 +232,37 @@ const DumpCase kCases[] = {
      "0 1 4 5 5 24 13 0 1 0\n"
      "0 5 3 5 18 18 13 0 1 0\n"
      "DocumentWidth 30 DocumentHeight 36\n"},
+    // With special characters shown the soft hyphen is "¬" and no "-" is added at the wrap, so
+    // the fit does not reserve room for one: "abc¬" (24) fits in 28 and the line breaks after it.
+    {"ShownSoftHyphenReservesNoDash", 38,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddTextStyle(s).Unicode = true;
+       d.Options |= wloShowSpecialCharacters;
+       d.AppendTextW(u"abc\u00ADdef", 6, 0);
+     },
+     "0 1 4 5 5 24 13 0 1 0\n"
+     "0 5 3 5 18 18 13 0 1 0\n"
+     "DocumentWidth 28 DocumentHeight 36\n"},
+    // The hidden soft hyphen is as wide as nothing in a paragraph that never wraps.
+    {"NoWrapSoftHyphenIsZeroWidth", 20,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddTextStyle(s).Unicode = true;
+       AddPara(s).Options = wlpaoNoWrap;
+       d.AppendTextW(u"abc\u00ADdef", 6, 2);
+     },
+     "0 1 7 5 5 36 13 0 1 0\n"
+     "DocumentWidth 36 DocumentHeight 23\n"},
+    // "aaaa " wraps at its last space (the next item continues the line), which belongs to no
+    // piece; the 2-pixel picture that would still fit goes to the next line rather than being
+    // glued to the word.
+    {"InlineItemAfterWrapStartsLine", 38,
+     [](TWLStyle&, TWLLayoutDumpData& d) {
+       d.AppendText("aaaa ", 0, 0);
+       d.AddPicture("", std::make_unique<TTestPicture>(0, 10), -1, wlvaBaseline);
+     },
+     "0 1 4 5 5 24 13 0 1 0\n"
+     "1 0 0 5 18 2 12 0 1 0\n"
+     "DocumentWidth 28 DocumentHeight 35\n"},
     {"Utf16BreaksAfterHyphen", 50,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
        AddTextStyle(s).Unicode = true;

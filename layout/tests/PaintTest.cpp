@@ -9,6 +9,7 @@
 
 #include "engine/WLItem.h"
 #include "layout/WLPaint.h"
+#include "layout/tests/LayoutTestSupport.h"
 #include "layout/tests/ViewerTestHost.h"
 #include "platform/fixed/WLFixedCanvas.h"
 #include "platform/fixed/WLRecordingCanvas.h"
@@ -190,6 +191,52 @@ TEST_F(PaintTest, SpecialCharactersAfterParagraphsAndLineBreaks) {
   ASSERT_EQ(t.size(), 4u) << rec.Text();
   EXPECT_NE(t[1].find("17 5 0 \"\xEF\x82\xBF\""), std::string::npos) << t[1];  // line break mark after "ab"
   EXPECT_NE(t[3].find("17 18 0 \"\xC2\xB6\""), std::string::npos) << t[3];  // pilcrow at the end
+}
+
+TEST_F(PaintTest, TabLeadersAreDrawnOnTheBaselineOfTheTabsTextStyle) {
+  style->ParaStyles[0].Tabs.Add(100, wltaLeft, ".");
+  d().AppendText("a", 0, 0);
+  d().AddTab(0, -1);
+  d().AppendText("b", 0, -1);
+  v.Format();
+  const TWLDrawLineInfo& tab = *d().DrawItemList[1];
+  ASSERT_EQ(d().GetItem(tab.ItemNo)->StyleNo, wlkTab);
+  ASSERT_GT(tab.Width, 60);
+  Paint(Rect(0, 0, 300, 200));
+  // 10-point text on the T96 surface: 13 pixels high with a descent of 3, so the baseline of
+  // the line at y = 5 is 15; the leader repeats "." (6 pixels) across the tab's width.
+  std::string dots(size_t(tab.Width / 6), '.');
+  std::string leader = "#1 text-out " + std::to_string(tab.Left) + " 15 0 \"" + dots + "\"";
+  auto t = Texts();
+  EXPECT_NE(std::find(t.begin(), t.end(), leader), t.end()) << rec.Text();
+  // The text after the tab is drawn in its style again (the leader changed the font).
+  EXPECT_NE(t.back().find("\"b\""), std::string::npos);
+}
+
+TEST_F(PaintTest, ExceptionsOfThePaintEventDoNotEscape) {
+  d().AppendText("abc", 0, 0);
+  v.Format();
+  v.OnPaint = [](TCustomWordloom&, TWLCanvas&, bool) { throw std::runtime_error("late"); };
+  EXPECT_NO_THROW(Paint(Rect(0, 0, 300, 200)));
+  EXPECT_EQ(Lines("draw-bitmap").size(), 1u);
+  auto t = Lines("text-out 0 0");
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_NE(t[0].find("\"Error:late\""), std::string::npos);
+}
+
+TEST_F(PaintTest, SoftHyphenEndingAWrappedLineShowsAHyphen) {
+  style->TextStyles[0].Unicode = true;
+  AddTextStyle(*style);
+  v.SetWindowSize(100, 200);  // 90 pixels: 15 characters a line
+  d().AppendTextW(u"aaaa\u00AD", 0, 0);
+  d().AppendTextW(u"bbbbbbbbbbbbbbbb", 1, -1);  // too long to follow on the first line
+  v.Format();
+  ASSERT_TRUE(d().DrawItemList[1]->LineStart);
+  EXPECT_EQ(d().DrawItemList[0]->Width, 5 * 6);  // four letters and the hyphen
+  Paint(Rect(0, 0, 100, 200));
+  auto t = Texts();
+  ASSERT_FALSE(t.empty());
+  EXPECT_NE(t[0].find("\"aaaa-\""), std::string::npos) << t[0];
 }
 
 }  // namespace

@@ -101,9 +101,11 @@ TEST_F(ScrollerFixture, PositionsAreLimitedToTheRange) {
   s.ScrollTo(-3);
   EXPECT_EQ(s.VPosition(), 0);
   s.ScrollTo(150);
-  s.SetScrollArea(100, 1000, true);  // shrinks: position follows
+  host.Invalidations = 0;
+  s.SetScrollArea(100, 1000, true);  // shrinks: position follows, the window repaints
   EXPECT_EQ(s.VPosition(), 80);
   EXPECT_EQ(host.VBar.Position, 80);
+  EXPECT_EQ(host.Invalidations, 1);
   s.SetScrollArea(1000, 1000, true);
   s.ScrollHorizontally(5000);
   EXPECT_EQ(s.HPosition(), 1000 - s.ClientWidth());

@@ -137,6 +137,28 @@ TEST_F(SelectionTest, WordDragSnapsAndTurnsToCharactersInTheFirstWord) {
   EXPECT_EQ(Sel(), "0:1-0:11");
 }
 
+TEST_F(SelectionTest, ParagraphModeSelectsWholeParagraphs) {
+  style->SelectionMode = wlsmParagraph;
+  Text("alpha beta");
+  Text("gamma", 0, 0);
+  Text("delta epsilon", 0, 0);
+  v.Format();
+  Drag(X(3), 10, X(2), 23);  // from the first paragraph into the second
+  EXPECT_EQ(Sel(), "0:1-1:6");
+  Drag(X(2), 36, X(4), 23);  // backwards from the third
+  EXPECT_EQ(Sel(), "1:1-2:14");
+  int a, ao, f, fo;
+  v.GetItemSelection(false, a, ao, f, fo);
+  EXPECT_EQ(a, 2);  // the anchor stays at the end the drag began in
+  EXPECT_EQ(ao, 14);
+  // Shift widens at once.
+  v.SetItemSelection(0, 3, 0, 3);
+  v.MouseDown(M(X(3), 23, ssLeft | ssShift));
+  EXPECT_EQ(Sel(), "0:1-1:6");
+  v.MouseUp(M(X(3), 23, ssShift));
+  EXPECT_EQ(Sel(), "0:1-1:6");
+}
+
 TEST_F(SelectionTest, LineSelectionFromTheLeftMargin) {
   v.SetWindowSize(100, 200);  // lines of 90 pixels: 15 characters
   Text("aaaa bbbb cccc dddd eeee ffff");

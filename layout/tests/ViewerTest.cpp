@@ -27,7 +27,7 @@ TEST(ViewerDefaults, PublishedProperties) {
   EXPECT_EQ(v.BottomMargin, 5);
   EXPECT_EQ(v.MinTextWidth, 0);
   EXPECT_EQ(v.MaxTextWidth, 0);
-  EXPECT_EQ(v.VAlign, tlTop);
+  EXPECT_EQ(v.GetVAlign(), tlTop);
   EXPECT_EQ(v.GetColor(), clNone);
   EXPECT_EQ(v.GetEffectiveColor(), clWindow);
   EXPECT_EQ(v.GetBackgroundStyle(), bsNoBitmap);
@@ -94,13 +94,19 @@ TEST_F(ViewerTest, FixedBackgroundsMakeScrollingRepaint) {
   bmp.AssignPixels(img);
   v.SetBackgroundBitmap(&bmp);
   v.SetBackgroundStyle(bsTiled);
-  EXPECT_TRUE(v.GetRepaintScrolling());
+  EXPECT_TRUE(v.RepaintsOnScroll());
   host.Log.clear();
   v.ScrollTo(6);
   EXPECT_EQ(host.Log, (std::vector<std::string>{"invalidate"}));
 
   v.SetBackgroundStyle(bsTiledAndScrolled);  // moves with the text: contents can move
-  EXPECT_FALSE(v.GetRepaintScrolling());
+  EXPECT_FALSE(v.RepaintsOnScroll());
+
+  // A background changed on the object itself (as a document's background record does) counts.
+  v.GetBackground().Style = bsCentered;
+  host.Log.clear();
+  v.ScrollTo(9);
+  EXPECT_EQ(host.Log, (std::vector<std::string>{"invalidate"}));
 }
 
 TEST_F(ViewerTest, WheelAndKeys) {
@@ -163,6 +169,17 @@ TEST_F(ViewerTest, TabMovesTheFocusThroughHyperlinksAndEnterJumps) {
   EXPECT_FALSE(v.KeyDown(VK_TAB, ssShift));
   EXPECT_TRUE(v.KeyDown(VK_TAB, ssCtrl | ssShift));
   EXPECT_EQ(d().FocusedJumpId, 0);
+
+  // A click that selects nothing gives the focus to the link under it.
+  const TWLDrawLineInfo& two = *d().DrawItemList[2];
+  v.MouseDown(M(two.Left + 2, two.Top + 2, ssLeft));
+  v.MouseUp(M(two.Left + 2, two.Top + 2));
+  EXPECT_EQ(d().FocusedJumpId, 1);
+  v.TabNavigation = wltnNone;
+  const TWLDrawLineInfo& one = *d().DrawItemList[0];
+  v.MouseDown(M(one.Left + 2, one.Top + 2, ssLeft));
+  v.MouseUp(M(one.Left + 2, one.Top + 2));
+  EXPECT_EQ(d().FocusedJumpId, 1);
 }
 
 TEST_F(ViewerTest, CheckpointEvents) {
@@ -200,15 +217,25 @@ TEST_F(ViewerTest, ShowRectangleScrollsOnlyWhenNeeded) {
 }
 
 TEST_F(ViewerTest, VerticalAlignmentMovesAShortDocument) {
-  d().AppendText("x", 0, 0);
-  v.VAlign = tlBottom;
+  d().AppendText("link", 4, 0);
+  std::vector<int> moves;
+  v.OnWLMouseMove = [&](TCustomWordloom&, int id) { moves.push_back(id); };
+  v.SetVAlign(tlBottom);
   v.Format();
   EXPECT_EQ(v.GetScrollY(), -(200 - d().DocumentHeight));
   // Hit tests follow: the piece is at the bottom of the window.
   int di, pos;
   EXPECT_TRUE(v.NearestDrawPosition(6, 200 - 10 + v.GetScrollY(), true, di, pos));
-  v.VAlign = tlCenter;
+  v.MouseMove(M(8, 200 - 10));
+  EXPECT_EQ(moves, (std::vector<int>{0}));
+  host.Invalidations = 0;
+  v.SetVAlign(tlCenter);  // no new layout: the hot area moves with the text
   EXPECT_EQ(v.GetScrollY(), -((200 - d().DocumentHeight) / 2));
+  EXPECT_GT(host.Invalidations, 0);
+  v.MouseMove(M(8, d().DrawItemList[0]->Top + 2 - v.GetScrollY()));
+  EXPECT_EQ(moves, (std::vector<int>{0}));  // still over the link
+  v.MouseMove(M(8, 200 - 10));
+  EXPECT_EQ(moves, (std::vector<int>{0, -1}));
 }
 
 TEST_F(ViewerTest, StyleSheetChangeAndClear) {
@@ -219,8 +246,9 @@ TEST_F(ViewerTest, StyleSheetChangeAndClear) {
   EXPECT_TRUE(d().DrawItemList.Empty());
   EXPECT_FALSE(v.HasSelection());
   v.Format();
-  v.TakeSoftPageBreaks({{1, 1, 0}});
+  v.TakeSoftPageBreaks(2, [](int page) { return TWLSoftPageBreakInfo{page - 1, 1, -1}; });
   ASSERT_NE(d().SoftPageBreaks, nullptr);
+  EXPECT_EQ(*d().SoftPageBreaks, (TWLSoftPageBreakList{{0, 1, -1}, {1, 1, -1}}));
   v.Clear();
   EXPECT_EQ(d().SoftPageBreaks, nullptr);
   EXPECT_EQ(d().ItemCount(), 0);

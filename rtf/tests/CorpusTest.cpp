@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/WLGraphic.h"
 #include "rtf/WLRTFDump.h"
 #include "rtf/tests/RtfTestUtil.h"
 
@@ -36,7 +37,9 @@ std::string TextOf(const std::filesystem::path& file) {
 TEST(RtfCorpus, EveryFileParsesWithTheCodeOfItsDamage) {
   // The damaged files (see SOURCES.md) and what is wrong with them.
   const std::map<std::string, int> damaged = {
-      {"apache-tika/testBinControlWord.rtf", rtf_ec_UnmatchedBrace},           // groups left open
+      // Its \\bin length runs over the picture's end: the picture holds no metafile, and the
+      // braces it swallowed leave groups open.
+      {"apache-tika/testBinControlWord.rtf", rtf_ec_InvalidPicture},
       {"apache-tika/testRTFTIKA_1713.rtf", rtf_ec_StackUnderflow},             // a "}" too many
       {"d0rianb-rtf-parser/file-sample_100kB.rtf", rtf_ec_StackUnderflow},
       {"joshy-striprtf/ansicpg1250.rtf", rtf_ec_StackUnderflow},
@@ -44,21 +47,22 @@ TEST(RtfCorpus, EveryFileParsesWithTheCodeOfItsDamage) {
       {"ptomato-osxcart/RtfParserTest_fail_2.rtf", rtf_ec_StackUnderflow},
       {"ptomato-osxcart/RtfParserTest_fail_3.rtf", rtf_ec_UnmatchedBrace},
       {"seamustuohy-rtfde/html/multiple-encodings.rtf", rtf_ec_UnmatchedBrace},
-      // Outlook nests 2714 groups here, beyond the cap of 1000: the groups past it are passed over.
-      {"erdomke-rtfpipe/Issue52.rtf", rtf_ec_StackOverflow},
   };
+  // Pictures are made by the real picture classes, so that one they refuse shows as result 10.
+  RegisterStandardGraphicClasses();
   std::vector<std::filesystem::path> files = RtfFiles(CorpusDir());
   ASSERT_GE(files.size(), 140u) << CorpusDir();
-  size_t withText = 0;
+  size_t withText = 0, totalPictures = 0, totalGraphics = 0;
   for (const std::filesystem::path& file : files) {
     std::string rel = std::filesystem::relative(file, CorpusDir()).generic_string();
     TWLRTFReader r;
-    size_t runs = 0, pictures = 0;
+    size_t runs = 0, pictures = 0, graphics = 0;
     r.OnNewText = [&](TWLRTFReader&, const std::string&, TWLRTFPosition) { ++runs; };
     r.OnNewUnicodeText = [&](TWLRTFReader&, const std::u16string&, TWLRTFPosition) { ++runs; };
-    r.OnNewPicture = [&](TWLRTFReader&, TWLRTFPicture&, std::unique_ptr<TWLGraphic>&, TWLRTFPosition,
+    r.OnNewPicture = [&](TWLRTFReader&, TWLRTFPicture&, std::unique_ptr<TWLGraphic>& graphic, TWLRTFPosition,
                          const std::string&, bool& inserted) {
       ++pictures;
+      if (graphic) ++graphics;
       inserted = true;
     };
     int balance = 0;
@@ -72,7 +76,11 @@ TEST(RtfCorpus, EveryFileParsesWithTheCodeOfItsDamage) {
     EXPECT_EQ(code, it == damaged.end() ? 0 : it->second) << rel;
     EXPECT_EQ(balance, 0) << rel;  // every table that starts also ends
     if (runs > 0) ++withText;
+    totalPictures += pictures;
+    totalGraphics += graphics;
   }
+  EXPECT_GE(totalPictures, 100u);
+  EXPECT_EQ(totalGraphics, totalPictures - 1);  // all but the damaged one of testBinControlWord
   EXPECT_GE(withText, files.size() - 8);  // all but the tiny hand-made failure cases hold text
 }
 

@@ -147,7 +147,8 @@ TEST(RtfReaderPictures, KindsSizesAndFiles) {
 }
 
 // Declared sizes and counts are checked against the data and the pixel limit before anything is
-// built: a bad picture is delivered as invalid and the parse goes on.
+// built: a bad picture is delivered as invalid (the document shows a placeholder), the rest of
+// the file is read, and the result reports it.
 TEST(RtfReaderPictures, BadPicturesBecomeInvalid) {
   struct Case {
     std::string Pict;
@@ -171,12 +172,19 @@ TEST(RtfReaderPictures, BadPicturesBecomeInvalid) {
   };
   for (const std::string& c : cases) {
     int code = -1;
-    std::vector<TPictureRecord> pics = Pictures("{\\rtf1 a{\\pict" + c + "}b}", &code);
-    EXPECT_EQ(code, 0) << c;
+    TWLRTFReader r;
+    TRecorder rec(r);
+    std::vector<TPictureRecord> pics;
+    RecordPictures(r, pics);
+    code = r.ParseBytes("{\\rtf1 a{\\pict" + c + "}b}");
+    EXPECT_EQ(code, rtf_ec_InvalidPicture) << c;
+    EXPECT_EQ(rec.Joined(), "a b") << c;
     ASSERT_EQ(pics.size(), 1u) << c;
     EXPECT_TRUE(pics[0].Picture.Invalid) << c;
     EXPECT_TRUE(pics[0].Picture.GraphicData.empty()) << c;
   }
+  // Without a picture handler nothing is read, so nothing fails.
+  EXPECT_EQ(TWLRTFReader().ParseBytes("{\\rtf1 a{\\pict\\jpegblip ffd8ffda}b}"), 0);
   // A picture inside a picture is reported; the outer one is still delivered.
   int code = -1;
   std::vector<TPictureRecord> pics = Pictures("{\\rtf1{\\pict\\pngblip{\\pict 00}" + Hex(PngHeader(1, 1)) + "}}", &code);
@@ -187,7 +195,8 @@ TEST(RtfReaderPictures, BadPicturesBecomeInvalid) {
 
 TEST(RtfReaderPictures, ShapePicturesAndPositions) {
   std::string png = Hex(PngHeader(1, 1));
-  std::string rtf = "{\\rtf1 a\\par{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 00}}x}";
+  std::string rtf = "{\\rtf1 a\\par{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\wmetafile8 " +
+                    Hex(WmfWithBitmap(Dib2x2())) + "}}x}";
   TWLRTFReader r;
   TRecorder rec(r);
   std::vector<TPictureRecord> pics;

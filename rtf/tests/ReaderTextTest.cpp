@@ -254,7 +254,7 @@ TEST(RtfReaderText, ErrorCodes) {
       {R"({\rtf1 {\b abc)", rtf_ec_UnmatchedBrace, "abc"},
       {R"({\rtf1 a}}b)", rtf_ec_StackUnderflow, "ab"},
       {R"({\rtf1 a\'zz})", rtf_ec_InvalidHex, "azz"},
-      {R"({\rtf1 a\'4)", rtf_ec_EndOfFile, "a"},
+      {R"({\rtf1 a\'4)", rtf_ec_UnmatchedBrace, "a"},
       {"{\\rtf1 a\\", rtf_ec_EndOfFile, "a"},
       {"", rtf_ec_OK, ""},
       {"plain text", rtf_ec_OK, "plain text"},
@@ -283,19 +283,47 @@ TEST(RtfReaderText, HandlerExceptionsEndTheParse) {
   EXPECT_EQ(r.ParseBytes(R"({\rtf1 a})"), 0);
 }
 
-// Nesting beyond the caps is reported; the parser never recurses, and the text after the too-deep
-// part is still read.
-TEST(RtfReaderText, NestingCaps) {
-  std::string deep = "{\\rtf1 a" + std::string(5000, '{') + "x" + std::string(5000, '}') + "b}";
-  TParsed p = Parse(deep);
-  EXPECT_EQ(p.Code, rtf_ec_StackOverflow);
-  EXPECT_EQ(p.Joined, "ab");
-  std::string fits = "{\\rtf1 a" + std::string(998, '{') + "x" + std::string(998, '}') + "b}";
-  EXPECT_EQ(Parse(fits).Code, 0);
-  EXPECT_EQ(Parse(fits).Joined, "axb");
-  // Unclosed deep input: ends with the depth error, not a crash.
-  EXPECT_EQ(Parse(std::string(200000, '{')).Code, rtf_ec_StackOverflow);
+// The parser never recurses. Groups beyond the depth cap share the state of the deepest group:
+// their text is kept, what they change ends with them, and the destinations in them are skipped
+// (reported only when the destination would have been read).
+TEST(RtfReaderText, GroupsBeyondTheDepthCap) {
+  auto nest = [](const std::string& inner, int depth = 5000) {
+    return "{\\rtf1 a" + std::string(static_cast<size_t>(depth), '{') + inner + std::string(static_cast<size_t>(depth), '}') +
+           "b}";
+  };
+  struct Case {
+    std::string Rtf;
+    int Code;
+    const char* Want;
+  };
+  const Case cases[] = {
+      {nest("x"), 0, "axb"},
+      {nest("x", 998), 0, "axb"},
+      {nest("{\\b x}y"), 0, "a x yb"},  // the bold group's end restores the state
+      {nest("{\\*\\htmltag <p>}x{\\*\\bkmkstart m}{\\info{\\title t}}y"), 0, "axyb"},
+      {nest("{\\uc0 \\u8364 }\\u8364?x"), 0, "a \xe2\x82\xac \xe2\x82\xac xb"},
+      // Destinations that would have been read are lost, and reported; the text after them is kept.
+      {nest("x{\\fonttbl{\\f0 A;}}{\\pict\\pngblip 00}y"), rtf_ec_StackOverflow, "axyb"},
+      {nest("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"), rtf_ec_StackOverflow, "alinkb"},
+      // A hostile input: opened groups only, and more changing groups than states are kept for.
+      {std::string(200000, '{'), rtf_ec_UnmatchedBrace, ""},
+  };
+  for (const Case& c : cases) {
+    TParsed p = Parse(c.Rtf);
+    EXPECT_EQ(p.Code, c.Code) << c.Rtf.substr(c.Rtf.size() / 2 - 20, 60);
+    EXPECT_EQ(p.Joined, c.Want) << c.Rtf.substr(c.Rtf.size() / 2 - 20, 60);
+  }
+  TWLRTFReader r;
+  TRecorder rec(r);
+  std::string changing;
+  for (int i = 0; i < kRTFMaxGroupDepth + kRTFMaxOverflowSaves + 10; ++i) changing += "{\\b ";
+  EXPECT_EQ(r.ParseBytes("{\\rtf1 " + changing + "x" + std::string(changing.size() / 4, '}') + "y}"), rtf_ec_StackOverflow);
+  ASSERT_EQ(rec.Runs.size(), 2u);
+  EXPECT_EQ(rec.Runs[0].Char.StyleBits, rtf_fs_Bold);
+  EXPECT_EQ(rec.Runs[1].Char.StyleBits, 0);
+}
 
+TEST(RtfReaderText, TableNestingCap) {
   TWLRTFReader r;
   TRecorder rec(r);
   EXPECT_EQ(r.ParseBytes(R"({\rtf1 \pard\intbl\itap40 x\nestcell})"), rtf_ec_StackOverflow);

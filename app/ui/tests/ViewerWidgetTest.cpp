@@ -100,6 +100,23 @@ TEST_F(ViewerWidgetTest, ScrollBarAppearsAndWheelScrolls) {
   EXPECT_EQ(w->verticalScrollBar()->value(), v.VPosition());
 }
 
+TEST_F(ViewerWidgetTest, BorderFollowsThemesAndThreeDimensionalSetting) {
+  TCustomWordloom& v = w->Core();
+  v.BorderStyle = bsSingle;
+  v.UseXPThemes = false;
+  v.Ctl3D = false;
+  w->ApplyBorderStyle();
+  EXPECT_EQ(w->frameWidth(), 1);  // a plain line
+  EXPECT_EQ(v.WindowWidth(), 300 - 2);
+  v.Ctl3D = true;
+  w->ApplyBorderStyle();
+  EXPECT_EQ(w->frameWidth(), 2);  // the sunken client edge
+  EXPECT_EQ(v.WindowHeight(), 200 - 4);
+  v.BorderStyle = bsNone;
+  w->ApplyBorderStyle();
+  EXPECT_EQ(v.WindowWidth(), 300);
+}
+
 TEST_F(ViewerWidgetTest, ExceptionsStopAtTheBarrier) {
   TCustomWordloom& v = w->Core();
   v.GetData().AppendText("click", 0, 0);
