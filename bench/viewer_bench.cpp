@@ -23,38 +23,14 @@ constexpr int kParagraphs = 100000;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-class TBenchHost : public IWLViewerHost {
-public:
-  explicit TBenchHost(TWLCanvas& Canvas) : Canvas_(Canvas) {}
-  TWLCanvas* GetCanvas() override { return &Canvas_; }
-  void Invalidate() override {}
-  void InvalidateRect(const TRect&) override {}
-  void Update() override {}
-  void ScrollContents(int, int) override {}
-  void SetScrollBar(TWLScrollBarKind, const TWLScrollBarInfo&) override {}
-  int ScrollBarThickness(TWLScrollBarKind) const override { return 16; }
-  void SetCursor(TCursor) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
-  void Beep() override {}
-  void ShowHint(const std::string&, TPoint) override {}
-  void HideHint() override {}
-  void Defer(std::function<void()> Call) override { Call(); }
-  void SetFocus() override {}
-  bool Focused() const override { return true; }
-  TPoint ClientToScreen(TPoint P) const override { return P; }
-
-private:
-  TWLCanvas& Canvas_;
-};
 
 // A viewer holding the long document, formatted once on Measure.
 struct TBenchViewer {
   std::unique_ptr<TWLCanvas> Measure;
-  std::unique_ptr<TBenchHost> Host;
+  std::unique_ptr<TWLWindowlessHost> Host;
   TWordloom Viewer;
   explicit TBenchViewer(std::unique_ptr<TWLCanvas> MeasureCanvas) : Measure(std::move(MeasureCanvas)) {
-    Host = std::make_unique<TBenchHost>(*Measure);
+    Host = std::make_unique<TWLWindowlessHost>(*Measure, 16);
     Viewer.SetStyle(std::make_shared<TWLStyle>());
     Viewer.SetWindowSize(kWidth, kHeight);
     TWordloomWLData& d = Viewer.GetData();

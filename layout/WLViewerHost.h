@@ -126,3 +126,31 @@ public:
   // a negative number when it cannot be read.
   virtual int WheelScrollLines() const { return -1; }
 };
+
+// A host without a window (rendering to pictures, benchmarks): measures on a given canvas and
+// ignores everything interactive.
+class TWLWindowlessHost : public IWLViewerHost {
+public:
+  explicit TWLWindowlessHost(TWLCanvas& Canvas, int ScrollBarSize = 0) : FCanvas(Canvas), FScrollBarSize(ScrollBarSize) {}
+  TWLCanvas* GetCanvas() override { return &FCanvas; }
+  void Invalidate() override {}
+  void InvalidateRect(const TRect&) override {}
+  void Update() override {}
+  void ScrollContents(int, int) override {}
+  void SetScrollBar(TWLScrollBarKind, const TWLScrollBarInfo&) override {}
+  int ScrollBarThickness(TWLScrollBarKind) const override { return FScrollBarSize; }
+  void SetCursor(TCursor) override {}
+  void StartTimer(int, int) override {}
+  void StopTimer(int) override {}
+  void Beep() override {}
+  void ShowHint(const std::string&, TPoint) override {}
+  void HideHint() override {}
+  void Defer(std::function<void()> Call) override { Call(); }
+  void SetFocus() override {}
+  bool Focused() const override { return false; }
+  TPoint ClientToScreen(TPoint P) const override { return P; }
+
+private:
+  TWLCanvas& FCanvas;
+  int FScrollBarSize;
+};

@@ -13,29 +13,6 @@
 
 namespace {
 
-// A host without a window: measures on the Qt surface, ignores everything interactive.
-class TOffscreenHost : public IWLViewerHost {
-public:
-  TWLCanvas* GetCanvas() override { return &Measure; }
-  void Invalidate() override {}
-  void InvalidateRect(const TRect&) override {}
-  void Update() override {}
-  void ScrollContents(int, int) override {}
-  void SetScrollBar(TWLScrollBarKind, const TWLScrollBarInfo&) override {}
-  int ScrollBarThickness(TWLScrollBarKind) const override { return 0; }
-  void SetCursor(TCursor) override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
-  void Beep() override {}
-  void ShowHint(const std::string&, TPoint) override {}
-  void HideHint() override {}
-  void Defer(std::function<void()>) override {}
-  void SetFocus() override {}
-  bool Focused() const override { return false; }
-  TPoint ClientToScreen(TPoint P) const override { return P; }
-
-  TWLQtCanvas Measure;
-};
 
 constexpr int kMaxRenderHeight = 200000;
 
@@ -66,7 +43,8 @@ int RenderPng(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 2;
   }
 
-  TOffscreenHost host;
+  TWLQtCanvas measure;
+  TWLWindowlessHost host(measure);
   TWordloom viewer;
   viewer.SetHost(&host);
   viewer.SetVScrollVisible(false);
