@@ -34,19 +34,6 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-std::string DescribeWLFWarnings(unsigned warnings) {
-  static const char* const kNames[] = {"wlwUnknownPictureClass", "wlwUnknownControlClass", "wlwStyleIndexReplaced",
-                                       "wlwImageIndexReplaced",  "wlwTextToUnicode",       "wlwTextFromUnicode",
-                                       "wlwBadPictureData",      "wlwUnknownStyleProperty"};
-  std::string out;
-  for (unsigned bit = 0; bit < 8; ++bit) {
-    if (warnings & (1u << bit)) {
-      if (!out.empty()) out += ", ";
-      out += kNames[bit];
-    }
-  }
-  return out;
-}
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {

@@ -7,6 +7,3 @@
 
 // args are the arguments after --convert-to. Returns 0 only when every file converted.
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// Names of the WLF load warnings set in a warning mask, comma separated.
-std::string DescribeWLFWarnings(unsigned warnings);

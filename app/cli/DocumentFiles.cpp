@@ -21,7 +21,8 @@ std::string LowerExtension(const fs::path& path) {
 
 std::shared_ptr<TWLStyle> CreateDocumentStyleSheet() { return CreateProgramStyleSheet(); }
 
-bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInfo& info, std::string& error) {
+bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInfo& info, std::string& error,
+                      TLoadMode mode) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes, error)) return false;
   std::string ext = LowerExtension(path);
@@ -29,20 +30,52 @@ bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInf
     error = "RTF documents cannot be opened yet";
     return false;
   }
-  if (ext == ".wlf" && !IsWLFBytes(bytes)) {
-    error = "not a Wordloom document (no version record)";
-    return false;
-  }
-  doc.SetWLFOptions(wlMainWindowWLFOptions);
-  TWLLoadResult result = LoadDocumentFromBytes(doc, bytes, &info.Layout, &info.Background);
-  info.Format = result.Format;
-  info.Warnings = result.Warnings;
-  if (!result.Ok) {
+  TWLFOptions options = wlMainWindowWLFOptions;
+  if (mode == TLoadMode::Lenient)
+    options |= wlfoIgnoreUnknownPicFmt | wlfoIgnoreUnknownCtrls | wlfoConvUnknownStylesToZero |
+               wlfoConvLargeImageIdxToZero;
+  doc.SetWLFOptions(options);
+  doc.SetWLFWarnings(0);
+  bool ok = false;
+  if (ext == ".wlf") {
+    // By extension: files of the oldest version have no version record to detect them by.
     doc.Clear();
-    error = "the document could not be read (damaged or not a supported format)";
+    info.Format = TWLDocumentFormat::WLF;
+    try {
+      int index = 0;
+      ok = doc.ReadWLF(bytes, index, &info.Layout, &info.Background, true);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    info.Warnings = doc.GetWLFWarnings();
+  } else {
+    TWLLoadResult result = LoadDocumentFromBytes(doc, bytes, &info.Layout, &info.Background);
+    info.Format = result.Format;
+    info.Warnings = result.Warnings;
+    ok = result.Ok;
+  }
+  if (!ok) {
+    doc.Clear();
+    error = info.Format == TWLDocumentFormat::WLF ? "the Wordloom document is damaged or uses what this program cannot read"
+                                                   : "the text could not be read";
+    if (info.Warnings != 0) error += " (" + DescribeWLFWarnings(info.Warnings) + ")";
     return false;
   }
   return true;
+}
+
+std::string DescribeWLFWarnings(unsigned warnings) {
+  static const char* const kNames[] = {"wlwUnknownPictureClass", "wlwUnknownControlClass", "wlwStyleIndexReplaced",
+                                       "wlwImageIndexReplaced",  "wlwTextToUnicode",       "wlwTextFromUnicode",
+                                       "wlwBadPictureData",      "wlwUnknownStyleProperty"};
+  std::string out;
+  for (unsigned bit = 0; bit < 8; ++bit) {
+    if (warnings & (1u << bit)) {
+      if (!out.empty()) out += ", ";
+      out += kNames[bit];
+    }
+  }
+  return out;
 }
 
 bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSaveFormat format, std::string& bytes,

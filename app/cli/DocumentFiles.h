@@ -23,10 +23,19 @@ struct TDocumentFileInfo {
 // The style sheet a new document starts from (the program's own).
 std::shared_ptr<TWLStyle> CreateDocumentStyleSheet();
 
+// How strictly a WLF file must match what this program knows.
+enum class TLoadMode {
+  Strict,   // unknown styles, pictures or controls fail the load (conversions: nothing is dropped)
+  Lenient,  // they become style 0, invalid pictures or nothing, with warnings (viewing)
+};
+
 // Reads a file (format from the extension, else from the content). False with a reason; the
 // document is left empty on failure.
 bool LoadDocumentFile(TCustomWLData& doc, const std::filesystem::path& path, TDocumentFileInfo& info,
-                      std::string& error);
+                      std::string& error, TLoadMode mode = TLoadMode::Strict);
+
+// Names of the WLF load warnings set in a warning mask, comma separated.
+std::string DescribeWLFWarnings(unsigned warnings);
 
 // The document in a save format, with the program's WLF options.
 bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSaveFormat format, std::string& bytes,

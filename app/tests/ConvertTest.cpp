@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/cli/Convert.h"
+#include "app/cli/DocumentFiles.h"
 #include "platform/WLFileIO.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,13 @@ TEST_F(ConvertTest, RefusesBadRequestsAndKeepsGoingAfterAFailure) {
   EXPECT_NE(err.str().find("bad.wlf"), std::string::npos);
   EXPECT_NE(err.str().find("missing.txt"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "ok.wlf"));
+}
+
+TEST_F(ConvertTest, ConversionRefusesToDropWhatItCannotRead) {
+  // The viewer shows such a file with its unknown styles replaced; a conversion would lose them.
+  fs::path in = fs::path(INKMERE_SOURCE_DIR) / "engine/tests/data/wlf/version_1_2.wlf";
+  EXPECT_EQ(Run({"txt", "--outdir", dir.string(), in.string()}), 1);
+  EXPECT_FALSE(fs::exists(dir / "version_1_2.txt"));
 }
 
 TEST(ConvertWarnings, NamesEveryBit) {

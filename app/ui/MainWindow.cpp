@@ -44,9 +44,9 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
 TInkmereMainWindow::~TInkmereMainWindow() = default;
 
 bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
-  std::string error;
+  std::string error, warnings;
   bool ok = false;
-  FViewer->Guarded([&] { ok = OpenFileInViewer(FViewer->Core(), Path, error); });
+  FViewer->Guarded([&] { ok = OpenFileInViewer(FViewer->Core(), Path, error, &warnings); });
   if (!ok) {
     FFileName.clear();
     UpdateTitle();
@@ -56,6 +56,8 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
   }
   FFileName = Path;
   UpdateTitle();
+  if (!warnings.empty())
+    statusBar()->showMessage(QString("Opened with changes: ") + QString::fromStdString(warnings));
   FViewer->viewport()->update();
   return true;
 }

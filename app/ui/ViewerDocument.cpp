@@ -12,13 +12,15 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer) {
   Viewer.WLFOptions = wlMainWindowWLFOptions;
 }
 
-bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error) {
+bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
+                      std::string* Warnings) {
   Viewer.Clear();
   Viewer.SetBackgroundBitmap(nullptr);
   Viewer.SetBackgroundStyle(bsNoBitmap);
   Viewer.SetColor(clNone);
   TDocumentFileInfo info;
-  bool ok = LoadDocumentFile(Viewer.GetData(), Path, info, Error);
+  bool ok = LoadDocumentFile(Viewer.GetData(), Path, info, Error, TLoadMode::Lenient);
+  if (Warnings) *Warnings = ok ? DescribeWLFWarnings(info.Warnings) : std::string();
   if (ok) {
     if (info.Background.Image) Viewer.SetBackgroundBitmap(info.Background.Image.get());
     if (info.Background.Style >= bsNoBitmap && info.Background.Style <= bsCentered)

@@ -11,4 +11,6 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer);
 
 // Clears the viewer, loads the file and formats it. On failure the viewer is left empty and
 // usable, and error says why.
-bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error);
+// What the file held that could not be shown (warning names) goes into Warnings.
+bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
+                      std::string* Warnings = nullptr);

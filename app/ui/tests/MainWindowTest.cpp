@@ -59,6 +59,14 @@ TEST_F(MainWindowTest, OpensAFileAndStaysUsableAfterAFailure) {
   ASSERT_TRUE(window.OpenFile(dir / "a.txt"));  // still works afterwards
 }
 
+TEST_F(MainWindowTest, ShowsWhatItCanOfAFileWithUnknownStyles) {
+  // A fragment saved without style tables refers to styles this sheet does not have.
+  TInkmereMainWindow window;
+  window.ShowError = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+  ASSERT_TRUE(window.OpenFile(fs::path(INKMERE_SOURCE_DIR) / "engine/tests/data/wlf/version_1_2.wlf"));
+  EXPECT_GT(window.Viewer().Core().GetData().ItemCount(), 0);
+}
+
 TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
   fs::path in = Write("r.txt", "Ink here\r\n\r\n\r\n\r\nand here");
   fs::path out = dir / "r.png";
