@@ -64,7 +64,7 @@ int DumpLayout(const std::vector<std::string>& args, std::ostream& out, std::ost
   TWLLayoutDumpData data(CreateDocumentStyleSheet(), canvas.get());
   TDocumentFileInfo info;
   std::string error;
-  if (!LoadDocumentFile(data, file, info, error)) {
+  if (!LoadDocumentFile(data, file, info, error, TLoadMode::Lenient)) {
     err << file << ": " << error << "\n";
     return 1;
   }

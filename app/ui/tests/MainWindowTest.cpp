@@ -4,16 +4,21 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QStatusBar>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "app/cli/DocumentFiles.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/RenderPng.h"
 #include "app/ui/WLViewerWidget.h"
 #include "layout/WLWLData.h"
+#include "engine/CWLDataRoot.h"
+#include "engine/WLStyle.h"
 #include "layout/Wordloom.h"
 #include "platform/WLFileIO.h"
 #include "platform/qt/tests/QtTestApp.h"
@@ -65,6 +70,44 @@ TEST_F(MainWindowTest, ShowsWhatItCanOfAFileWithUnknownStyles) {
   window.ShowError = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
   ASSERT_TRUE(window.OpenFile(fs::path(INKMERE_SOURCE_DIR) / "engine/tests/data/wlf/version_1_2.wlf"));
   EXPECT_GT(window.Viewer().Core().GetData().ItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, HyperlinksReportTheirNumberOnHoverAndClick) {
+  // "go <link>": the link is the second text item, in a Jump style.
+  auto sheet = CreateDocumentStyleSheet();
+  TFontInfo& link = sheet->TextStyles.Add();
+  link.StyleName = "Link";
+  link.Jump = true;
+  link.Color = clBlue;
+  link.Unicode = true;
+  TWLStandaloneData doc(sheet);
+  doc.AppendTextA("go ", 0, 0);
+  doc.AppendTextA("there", 1, -1);
+  TDocumentFileInfo info;
+  std::string bytes, error;
+  ASSERT_TRUE(SaveDocumentBytes(doc, info, TWLSaveFormat::BinaryWLF, bytes, error)) << error;
+  fs::path file = Write("link.wlf", bytes);
+
+  TInkmereMainWindow window;
+  window.resize(400, 300);
+  window.show();
+  ASSERT_TRUE(window.OpenFile(file));
+  QApplication::processEvents();
+  QWidget* viewport = window.Viewer().viewport();
+  // Margin 5 plus "go " in Arial: the link starts well before x = 40 and is wider than 10 pixels.
+  const QPointF onLink(45, 10);
+  QMouseEvent move(QEvent::MouseMove, onLink, viewport->mapToGlobal(onLink), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
+  window.statusBar()->clearMessage();
+  QMouseEvent press(QEvent::MouseButtonPress, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &press);
+  QApplication::sendEvent(viewport, &release);
+  EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
 }
 
 TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
