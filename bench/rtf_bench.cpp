@@ -58,6 +58,7 @@ struct TCounts {
 };
 
 void BM_RtfRead(benchmark::State& state) {
+  RegisterStandardGraphicClasses();  // pictures are made as in the program
   const std::string& doc = Document(static_cast<int>(state.range(0)));
   TWLRTFReader reader;
   TCounts counts;

@@ -13,6 +13,7 @@
 #include "layout/WLDisplayText.h"
 #include "layout/WLFormatPass.h"
 #include "layout/WLLineBreak.h"
+#include "platform/CodePage.h"
 
 TWLFormatPass::TWLFormatPass(TCustomWLFormattedData& Data, TWLCanvas& C, bool Deep)
     : D(Data), Canvas(C), Style(*Data.GetStyleSheet()), M(C), DeepFormat(Deep) {
@@ -324,6 +325,9 @@ void TWLFormatPass::LayOutRun(int ItemNo, const TWLItemTextForms& t, int Start, 
       if (t.Unicode) {
         const std::u16string_view shown = std::u16string_view(t.ShownW).substr(static_cast<size_t>(pos), static_cast<size_t>(remaining));
         n = std::max(1, M.CharNextW(shown, 0));
+      } else if (remaining > 1 && IsDoubleByteCodePage(t.CodePage) &&
+                 IsLeadByte(t.CodePage, static_cast<unsigned char>(t.Stored8[static_cast<size_t>(pos)]))) {
+        n = 2;  // one whole double-byte character
       }
     }
     int piece = n;

@@ -60,7 +60,7 @@ int TWLTextMeasurer::DashWidth() {
 namespace {
 
 // Runs longer than this are bracketed by a prefix first (see below).
-constexpr int kLongRun = 1 << 30;
+constexpr int kLongRun = 512;
 
 // The interpolation search: few probes per line instead of one per character. Probe widths
 // of 0 count as not fitting; equal bracket widths are separated by one pixel.

@@ -107,7 +107,9 @@ public:
   TWLRTFProgressEvent OnProgress;
   TWLRTFNotifyEvent OnEndParsing;
 
-  // Each returns a TWLRTFErrorCode; no exception leaves them.
+  // Each returns a TWLRTFErrorCode; no exception leaves them. Damage that can be read past (a "}"
+  // too many, a bad \'hh, a picture that cannot be read, groups left open) does not end the
+  // parse: everything readable is delivered, and the first damage met is the result.
   int ParseFile(const std::filesystem::path& name);
   int ParseStream(std::istream& stream);
   int ParseBytes(std::string_view bytes);

@@ -263,6 +263,18 @@ const DumpCase kCases[] = {
      "0 1 4 5 5 24 13 0 1 0\n"
      "1 0 0 5 18 2 12 0 1 0\n"
      "DocumentWidth 28 DocumentHeight 35\n"},
+    // A 40-point character (26 wide, 53 high) does not fit in the narrowest line (20, a text
+    // item's minimal width); each line takes one whole double-byte character.
+    {"DoubleByteCharacterNeverSplit", 20,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       TFontInfo& f = AddTextStyle(s);
+       f.Charset = 128;
+       f.Size = 40;
+       d.AppendText("\x82\xA0\x82\xA2", 6, 0);
+     },
+     "0 1 2 5 5 26 53 0 1 0\n"
+     "0 3 2 5 58 26 53 0 1 0\n"
+     "DocumentWidth 20 DocumentHeight 116\n"},
     {"Utf16BreaksAfterHyphen", 50,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
        AddTextStyle(s).Unicode = true;

@@ -99,6 +99,12 @@ TEST(RtfCorpus, ExtractedTextOfKnownFiles) {
       {"apache-tika/testRTF_parInsideHyperlink.rtf", "Before line1\nline2 after."},
       {"kota7-striprtf/table-cell-outside.rtf", "AAA \tBBB \tCCC \n"},
       {"joshy-striprtf/bytes.rtf", "\xd0\xa3\xd0\xa5\xd0\x92\xd0\x90\xd0\x9b\xd0\x90"},  // cp1251
+      // Outlook nests 2714 groups here; this text lies beyond the depth cap of 1000.
+      {"erdomke-rtfpipe/Issue52.rtf", "Chinese Patent Application No. 999999999999.9"},
+      // TextEdit in Mac Japanese (\ansicpg10001, \fcharset78).
+      {"ptomato-osxcart/RtfInterpreterTest_14.rtf", "\xe3\x81\xaf\xe3\x81\x98\xe3\x82\x81\xe3\x81\xab"},
+      // Symbol-font characters read as the Greek letters they show.
+      {"erdomke-rtfpipe/rtf2xml/symbol.rtf", "\xce\x91:A:GREEK CAPITAL LETTER ALPHA"},
   };
   for (const Case& c : cases) {
     std::string text = TextOf(CorpusDir() / c.File);

@@ -341,3 +341,32 @@ TEST(RtfPictureFiles, DibLayoutChecks) {
   EXPECT_TRUE(header);
   EXPECT_EQ(DetectPictureKind("plain", header), rtf_pict_None);
 }
+
+// Without a factory of the consumer's, pictures are made by the registered picture classes; a kind
+// whose class is not registered comes without a graphic and is no failure, one whose class (or the
+// consumer's factory) refuses the bytes is invalid and reported.
+TEST(RtfReaderPictures, GraphicsFromTheRegisteredClasses) {
+  const std::string rtf = "{\\rtf1{\\pict\\pngblip " + Hex(PngHeader(3, 4)) + "}}";
+  RegisterStandardGraphicClasses();
+  int code = -1;
+  std::vector<TPictureRecord> pics = Pictures(rtf, &code);
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(pics.size(), 1u);
+  EXPECT_TRUE(pics[0].HadGraphic);
+
+  ASSERT_TRUE(UnregisterGraphicClass("TPNGObject"));
+  pics = Pictures(rtf, &code);
+  RegisterStandardGraphicClasses();
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(pics.size(), 1u);
+  EXPECT_FALSE(pics[0].HadGraphic);
+  EXPECT_FALSE(pics[0].Picture.Invalid);
+
+  TWLRTFReader r;
+  r.GraphicFactory = [](const std::string&, std::string_view) { return std::unique_ptr<TWLGraphic>(); };
+  RecordPictures(r, pics);
+  pics.clear();
+  EXPECT_EQ(r.ParseBytes(rtf), rtf_ec_InvalidPicture);
+  ASSERT_EQ(pics.size(), 1u);
+  EXPECT_TRUE(pics[0].Picture.Invalid);
+}

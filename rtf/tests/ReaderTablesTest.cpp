@@ -7,7 +7,7 @@ TEST(RtfReaderTables, FontTableStyleSheetAndDefaults) {
   TRecorder rec(r);
   const char* rtf = R"({\rtf1\deff0{\fonttbl{\f0\froman\fcharset0 Times New Roman;}{\f1\fswiss\fcharset204{\*\panose 0}Arial CYR;}
 {\f2\fnil\fcharset161 Tahoma Greek;}{\f3\fmodern Courier CE;}{\f4\fcharset186 Arial Baltic ;}}
-{\stylesheet{\ql\fs20 Normal;}{\s1\qc\b\sbasedon0\snext0 heading 1;}{\*\cs10\additive\shidden Default Paragraph Font;}{\s2\sbasedon9 orphan;}}
+{\stylesheet{\ql\fs20 Normal;}{\s1\qc\b\sbasedon0\snext0 heading 1;}{\*\cs10\additive\shidden Default Paragraph Font;}{\s2\sbasedon9 orphan;}{\*\ts11\tsrowd Normal Table;}}
 x})";
   ASSERT_EQ(r.ParseBytes(rtf), 0);
   ASSERT_EQ(r.FontList().size(), 5u);
@@ -33,7 +33,7 @@ x})";
   EXPECT_EQ(st[2].Kind, 0);
   EXPECT_EQ(st[2].Number, 10);
   EXPECT_TRUE(st[2].Additive && st[2].Hidden);
-  EXPECT_EQ(st[3].BasedOn, -1);  // a style that does not exist
+  EXPECT_EQ(st[3].BasedOn, -1);  // a style that does not exist; the skipped table style is no entry
   ASSERT_EQ(rec.Runs.size(), 1u);
   EXPECT_EQ(rec.Runs[0].Char.Size, 12);  // the style sheet's properties stay in the style sheet
 }
@@ -105,9 +105,10 @@ TEST(RtfReaderTables, OldStyleMarkers) {
   const char* rtf = R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Symbol;}}{\*\pnseclvl3\pnlcrm\pnstart4\pnindent100{\pntxta )}}
 \pard{\*\pn\pnlvlblt\pnf1\pnindent360\pnhang{\pntxtb\u-3913 ?}}\fs30 a\par
 \pard{\*\pn\pnlvl3\pnfs20}b\par
-\pard{\*\pn\pnlvl99}c\par})";
+\pard{\*\pn\pnlvl99}c\par
+\pard{\*\pn\pnlvlblt\pnf1\pnfs16}{\*\pn\pnlvlblt\pnindent200}d\par})";
   ASSERT_EQ(r.ParseBytes(rtf), 0);
-  ASSERT_EQ(rec.Runs.size(), 3u);
+  ASSERT_EQ(rec.Runs.size(), 4u);
   const auto& m0 = rec.Runs[0].Para.Marker;
   ASSERT_TRUE(m0);
   EXPECT_EQ(m0->Level, 11);
@@ -124,8 +125,13 @@ TEST(RtfReaderTables, OldStyleMarkers) {
   EXPECT_EQ(m1->TextAfter, ")");
   EXPECT_EQ(m1->FontSize, 10);
   EXPECT_EQ(rec.Runs[2].Para.Marker->Level, 0);  // \pnlvl99 is ignored
+  // A second \pn merges into the first: what it does not give stays.
+  const auto& m3 = rec.Runs[3].Para.Marker;
+  EXPECT_EQ(m3->IndentTw, 200);
+  EXPECT_EQ(m3->FontIndex, 1);
+  EXPECT_EQ(m3->FontSize, 8);
   // Called before and after each paragraph break.
-  EXPECT_EQ(markers.size(), 6u);
+  EXPECT_EQ(markers.size(), 8u);
   EXPECT_EQ(markers[0], "11:15:\xb7|");
 }
 

@@ -119,6 +119,19 @@ TEST(RtfReaderText, EightBitRunsCarryTheirFontsCodePage) {
   EXPECT_TRUE(rec.Runs[3].Unicode);
   EXPECT_EQ(r.FontList()[1].Name, "Arial");  // the charset ending is dropped
   EXPECT_EQ(r.CodePage(), 1251);
+
+  // Text before any \f is in the default font. Mac double-byte pages read as their Windows twins.
+  TWLRTFReader mac;
+  TRecorder macRec(mac);
+  ASSERT_EQ(mac.ParseBytes(R"({\rtf1\mac\ansicpg10001\deff1{\fonttbl\f0\fcharset77 Helvetica;\f1\fcharset78 Hira;}
+a\f0 b\f1 \'82\'cd})"),
+            0);
+  ASSERT_EQ(macRec.Runs.size(), 3u);
+  EXPECT_EQ(macRec.Runs[0].Char.FontIndex, 1);
+  EXPECT_EQ(macRec.Runs[0].CodePage, 932);
+  EXPECT_EQ(macRec.Runs[1].CodePage, 10000);
+  EXPECT_EQ(macRec.Runs[2].CodePage, 932);
+  EXPECT_EQ(mac.CodePage(), 932);
 }
 
 TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {
@@ -127,9 +140,9 @@ TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {
   TRecorder rec(r);
   const char* rtf = R"({\rtf1\deff1{\fonttbl{\f0 A;}{\f1 B;}}{\colortbl;\red255\green0\blue0;}
 {\fs25 a}{\fs27 b}{\f7 c}{\cf1 d}{\cf9 e}{\highlight7 f}{\chcbpat0 g}{\sub\strike\ul h}{\caps\charscalex150\expndtw-20 i}
-{\fs99999999999999 j}{\fs-5 k}{\plain l}})";
+{\fs99999999999999 j}{\fs-5 k}{\plain l}{\cf1 m\cf9 n}})";
   ASSERT_EQ(r.ParseBytes(rtf), 0);
-  ASSERT_EQ(rec.Runs.size(), 12u);
+  ASSERT_EQ(rec.Runs.size(), 14u);
   EXPECT_EQ(rec.Runs[0].Char.Size, 12);  // 25 half-points, half to even
   EXPECT_EQ(rec.Runs[1].Char.Size, 14);
   EXPECT_EQ(rec.Runs[2].Char.FontIndex, 1);  // an unknown font number falls back to the default font
@@ -145,6 +158,7 @@ TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {
   EXPECT_EQ(rec.Runs[9].Char.Size, 1638);  // huge parameters saturate instead of overflowing
   EXPECT_EQ(rec.Runs[10].Char.Size, 1);
   EXPECT_EQ(rec.Runs[11].Char.FontIndex, 1);
+  EXPECT_EQ(rec.Runs[13].Char.Color, RGBColor(255, 0, 0));  // a colour index beyond the table is ignored
   // The ";" after the last colour adds no colour.
   EXPECT_EQ(r.ColorList().size(), 2u);
 }
@@ -287,9 +301,8 @@ TEST(RtfReaderText, HandlerExceptionsEndTheParse) {
 // their text is kept, what they change ends with them, and the destinations in them are skipped
 // (reported only when the destination would have been read).
 TEST(RtfReaderText, GroupsBeyondTheDepthCap) {
-  auto nest = [](const std::string& inner, int depth = 5000) {
-    return "{\\rtf1 a" + std::string(static_cast<size_t>(depth), '{') + inner + std::string(static_cast<size_t>(depth), '}') +
-           "b}";
+  auto nest = [](const std::string& inner, size_t depth = 5000) {
+    return "{\\rtf1 a" + std::string(depth, '{') + inner + std::string(depth, '}') + "b}";
   };
   struct Case {
     std::string Rtf;
@@ -305,7 +318,7 @@ TEST(RtfReaderText, GroupsBeyondTheDepthCap) {
       // Destinations that would have been read are lost, and reported; the text after them is kept.
       {nest("x{\\fonttbl{\\f0 A;}}{\\pict\\pngblip 00}y"), rtf_ec_StackOverflow, "axyb"},
       {nest("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}"), rtf_ec_StackOverflow, "alinkb"},
-      // A hostile input: opened groups only, and more changing groups than states are kept for.
+      // A hostile input of opened groups only costs no state beyond the cap.
       {std::string(200000, '{'), rtf_ec_UnmatchedBrace, ""},
   };
   for (const Case& c : cases) {
@@ -313,6 +326,8 @@ TEST(RtfReaderText, GroupsBeyondTheDepthCap) {
     EXPECT_EQ(p.Code, c.Code) << c.Rtf.substr(c.Rtf.size() / 2 - 20, 60);
     EXPECT_EQ(p.Joined, c.Want) << c.Rtf.substr(c.Rtf.size() / 2 - 20, 60);
   }
+  // More changing groups than states are kept for: reported, and the formatting still ends with
+  // the groups that could keep theirs.
   TWLRTFReader r;
   TRecorder rec(r);
   std::string changing;
