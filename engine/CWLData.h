@@ -98,8 +98,9 @@ public:
   // When False, items added as new paragraphs become line breaks in the current paragraph.
   bool AddParagraphs = true;
 
-  // StyleNo below 0 means wlkDefaultStyle; ParaNo -1 continues the current paragraph.
-  // Both return the index of the item (or of the last item added).
+  // StyleNo below 0 means wlkDefaultStyle; ParaNo -1 continues the current paragraph (full-line
+  // items and list markers always start one). Both return the index of the item (or of the last
+  // item added).
   int AddItem(std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
   int AddItemAsIs(std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
   // The text as given (UTF-16LE bytes for a Unicode style).

@@ -143,23 +143,35 @@ bool TWLFFieldScanner::EndField() {
   return true;
 }
 
-bool TWLFFieldScanner::Number(int32_t& value) {
-  const char* const begin = Line.data();
-  const char* p = begin + Pos;
-  const char* const end = begin + Line.size();
-  const bool neg = p < end && *p == '-';
-  if (neg) ++p;
-  const char* const digits = p;
+namespace {
+// A number at p: an optional minus and decimal digits within int32, followed by a space (passed
+// over) or the end. p is left unchanged on failure.
+inline bool ScanNumber(const char*& p, const char* end, int32_t& value) {
+  const char* q = p;
+  const bool neg = q < end && *q == '-';
+  if (neg) ++q;
+  const char* const digits = q;
   uint64_t v = 0;
-  while (p < end && static_cast<unsigned>(*p - '0') < 10) {
-    v = v * 10 + static_cast<unsigned>(*p - '0');
+  while (q < end && static_cast<unsigned>(*q - '0') < 10) {
+    v = v * 10 + static_cast<unsigned>(*q - '0');
     if (v > uint64_t(2147483648u)) return false;
-    ++p;
+    ++q;
   }
-  if (p == digits || v > (neg ? uint64_t(2147483648u) : uint64_t(2147483647u))) return false;
-  Pos = static_cast<size_t>(p - begin);
-  if (!EndField()) return false;
+  if (q == digits || v > (neg ? uint64_t(2147483648u) : uint64_t(2147483647u))) return false;
+  if (q < end) {
+    if (*q != ' ') return false;
+    ++q;
+  }
   value = neg ? static_cast<int32_t>(-static_cast<int64_t>(v)) : static_cast<int32_t>(v);
+  p = q;
+  return true;
+}
+}  // namespace
+
+bool TWLFFieldScanner::Number(int32_t& value) {
+  const char* p = Line.data() + Pos;
+  if (!ScanNumber(p, Line.data() + Line.size(), value)) return false;
+  Pos = static_cast<size_t>(p - Line.data());
   return true;
 }
 

@@ -100,6 +100,12 @@ int TCustomWLItemInfo::GetImageHeight(const TWLStyle*) const { return 0; }
 void TCustomWLItemInfo::Inserting(TCustomWLData*, std::string&) {}
 void TCustomWLItemInfo::Inserted(TCustomWLData*, int) {}
 
+void TCustomWLItemInfo::MouseDown(TMouseButton, TShiftState, int, int, TCustomWLData*, int) {}
+bool TCustomWLItemInfo::MouseMove(TShiftState, int, int, TCustomWLData*, int) { return false; }
+void TCustomWLItemInfo::MouseUp(TMouseButton, TShiftState, int, int, TCustomWLData*, int) {}
+void TCustomWLItemInfo::ReleaseCurrent(TCustomWLData*, int) {}
+void TCustomWLItemInfo::TakeFocus(TCustomWLData*, int) {}
+
 void TCustomWLItemInfo::DocumentWidthChanged(int, TWLItemMeasure& Measure, bool, const TWLScaleRecord&,
                                              TCustomWLData*, TWLCanvas*, bool) {
   Measure = TWLItemMeasure();

@@ -15,6 +15,11 @@ class TWLCanvas;
 class TWLGraphic;
 class TWLStyle;
 
+// Mouse input types of the viewer; their values are defined with the viewer's input events
+// (layout/WLViewerHost.h). Items only pass them on.
+enum TMouseButton : uint8_t;
+using TShiftState = uint16_t;
+
 class TCustomWLItemInfo {
 public:
   TCustomWLItemInfo() = default;
@@ -113,6 +118,19 @@ public:
   // Nested documents (tables); none by default.
   virtual int GetSubDocumentCount() const { return 0; }
   virtual TCustomWLData* GetSubDocument(int /*Index*/) const { return nullptr; }
+
+  // Mouse input routed by the viewer to the item under the mouse (or to the item that captured
+  // the mouse). X and Y are relative to the top-left corner of the item's draw item; Document
+  // holds the item as number ItemNo. Defaults do nothing.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo);
+  // True when the item handled the move itself.
+  virtual bool MouseMove(TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo);
+  // The item stops being the document's current item: another item or empty space was pressed.
+  // A table closes its cell editor here.
+  virtual void ReleaseCurrent(TCustomWLData* Document, int ItemNo);
+  // A click gives the keyboard focus to an item that accepts it (wliqFocusable).
+  virtual void TakeFocus(TCustomWLData* Document, int ItemNo);
 
   // Plain-text rendering of a non-text item (8-bit, or UTF-16LE bytes when Unicode).
   virtual std::string AsText(int LineWidth, TCustomWLData* Data, bool Unicode) const;

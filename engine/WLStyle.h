@@ -14,6 +14,7 @@
 #include "platform/WLGeometry.h"
 #include "platform/WLGraphic.h"
 
+class TCustomWLData;
 class TWLCanvas;
 class TWLStyle;
 
@@ -24,13 +25,17 @@ struct TWLTabStop {
   std::string Leader;
 };
 
-// Events that may take over the default drawing (DoDefault cleared).
+// Events that may take over the default drawing (DoDefault cleared). Document is the document
+// being painted (nullptr when the caller has none).
 using TWLApplyStyleEvent = std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int StyleNo, bool& DoDefault)>;
 using TWLApplyStyleColorEvent =
     std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int StyleNo, TWLTextDrawState DrawState, bool& DoDefault)>;
+// BiDiMode is the item's reading order; ItemOffset the 1-based position of the run's first
+// character in its item.
 using TWLDrawStyleTextEvent =
     std::function<void(TWLStyle& Sender, const std::string& Text, TWLCanvas& Canvas, int StyleNo, int SpaceBefore,
-                       int Left, int Top, int Width, int Height, TWLTextDrawState DrawState, bool& DoDefault)>;
+                       int Left, int Top, int Width, int Height, TWLTextDrawState DrawState, TWLBiDiMode BiDiMode,
+                       TCustomWLData* Document, int ItemOffset, bool& DoDefault)>;
 // A question, not a drawing hook: the sheet is passed read-only so item queries can raise it.
 using TWLStyleHoverSensitiveEvent = std::function<void(const TWLStyle& Sender, int StyleNo, bool& Sensitive)>;
 using TWLDrawTextBackEvent =
@@ -41,8 +46,9 @@ using TWLDrawCheckpointEvent =
                        bool& DoDefault)>;
 using TWLDrawPageBreakEvent =
     std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int Y, int XShift, bool Soft, bool& DoDefault)>;
-using TWLDrawParaBackEvent =
-    std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int ParaNo, const TRect& Rect, bool& DoDefault)>;
+// ItemNo is the last item of the paragraph in Document.
+using TWLDrawParaBackEvent = std::function<void(TWLStyle& Sender, TWLCanvas& Canvas, int ParaNo, const TRect& Rect,
+                                                int ItemNo, TCustomWLData* Document, bool& DoDefault)>;
 
 class TWLStyle {
 public:

@@ -10,6 +10,7 @@
 #include "engine/WLStyleTypes.h"
 #include "platform/WLGeometry.h"
 
+class TCustomWLData;
 class TWLCanvas;
 class TWLStyle;
 class TFontInfo;
@@ -47,10 +48,11 @@ struct TWLStyleTextOptions {
 // text starts SpaceBefore to the right of Left.
 void DrawFontInfoText(const TFontInfo& Style, const std::string& Text, TWLCanvas& Canvas, int SpaceBefore, int Left,
                       int Top, int Width, int Height, TWLTextDrawState DrawState, const TWLStyleTextOptions& Options);
-// OnDrawStyleText first.
+// OnDrawStyleText first. Document (nullptr when there is none) and ItemOffset (the 1-based
+// position of the run's first character in its item) are for the event.
 void DrawStyleText(TWLStyle& StyleSheet, const std::string& Text, TWLCanvas& Canvas, int StyleNo, int SpaceBefore,
-                   int Left, int Top, int Width, int Height, TWLTextDrawState DrawState,
-                   const TWLStyleTextOptions& Options = TWLStyleTextOptions());
+                   int Left, int Top, int Width, int Height, TWLTextDrawState DrawState, TCustomWLData* Document,
+                   int ItemOffset, const TWLStyleTextOptions& Options = TWLStyleTextOptions());
 
 // False only when the style shows no hover colour and its hover background equals its
 // background; OnStyleHoverSensitive may change the answer.
@@ -65,10 +67,11 @@ void DrawBorder(const TWLBorder& Border, const TRect& Rect, TWLCanvas& Canvas, T
 // monochrome modes).
 void DrawBackgroundRect(const TWLBackgroundRect& Background, const TRect& Rect, TWLCanvas& Canvas,
                         TWLColorMode ColorMode, const TWLScaleRecord& Scale = TWLScaleRecord());
-// OnDrawParaBack first, then the background of paragraph style ParaNo. The border is drawn by
-// the caller afterwards (DrawBorder with the style's Border).
-void DrawParaBack(TWLStyle& StyleSheet, TWLCanvas& Canvas, int ParaNo, const TRect& Rect, TWLColorMode ColorMode,
-                  const TWLScaleRecord& Scale = TWLScaleRecord());
+// OnDrawParaBack first (told ItemNo, the paragraph's last item, and its Document), then the
+// background of paragraph style ParaNo. The border is drawn by the caller afterwards
+// (DrawBorder with the style's Border).
+void DrawParaBack(TWLStyle& StyleSheet, TWLCanvas& Canvas, int ParaNo, const TRect& Rect, int ItemNo,
+                  TCustomWLData* Document, TWLColorMode ColorMode, const TWLScaleRecord& Scale = TWLScaleRecord());
 
 // A checkpoint mark at (X, Y): a circle when the checkpoint belongs to an item (ItemNo >= 0),
 // then a dotted line across the visible part XShift .. XShift + VisibleWidth.

@@ -90,10 +90,11 @@ void DrawBackgroundRect(const TWLBackgroundRect& Background, const TRect& Rect, 
   Canvas.FillRect(r);
 }
 
-void DrawParaBack(TWLStyle& StyleSheet, TWLCanvas& Canvas, int ParaNo, const TRect& Rect, TWLColorMode ColorMode,
-                  const TWLScaleRecord& Scale) {
+void DrawParaBack(TWLStyle& StyleSheet, TWLCanvas& Canvas, int ParaNo, const TRect& Rect, int ItemNo,
+                  TCustomWLData* Document, TWLColorMode ColorMode, const TWLScaleRecord& Scale) {
   bool doDefault = true;
-  if (StyleSheet.OnDrawParaBack) StyleSheet.OnDrawParaBack(StyleSheet, Canvas, ParaNo, Rect, doDefault);
+  if (StyleSheet.OnDrawParaBack)
+    StyleSheet.OnDrawParaBack(StyleSheet, Canvas, ParaNo, Rect, ItemNo, Document, doDefault);
   if (!doDefault) return;
   DrawBackgroundRect(StyleSheet.ParaStyles.Items(ParaNo).Background, Rect, Canvas, ColorMode, Scale);
 }

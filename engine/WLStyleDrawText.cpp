@@ -370,12 +370,12 @@ void DrawFontInfoText(const TFontInfo& Style, const std::string& Text, TWLCanvas
 }
 
 void DrawStyleText(TWLStyle& StyleSheet, const std::string& Text, TWLCanvas& Canvas, int StyleNo, int SpaceBefore,
-                   int Left, int Top, int Width, int Height, TWLTextDrawState DrawState,
-                   const TWLStyleTextOptions& Options) {
+                   int Left, int Top, int Width, int Height, TWLTextDrawState DrawState, TCustomWLData* Document,
+                   int ItemOffset, const TWLStyleTextOptions& Options) {
   bool doDefault = true;
   if (StyleSheet.OnDrawStyleText)
     StyleSheet.OnDrawStyleText(StyleSheet, Text, Canvas, StyleNo, SpaceBefore, Left, Top, Width, Height, DrawState,
-                               doDefault);
+                               Options.BiDiMode, Document, ItemOffset, doDefault);
   if (!doDefault) return;
   DrawFontInfoText(StyleSheet.TextStyles.Items(StyleNo), Text, Canvas, SpaceBefore, Left, Top, Width, Height,
                    DrawState, Options);

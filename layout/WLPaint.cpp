@@ -137,14 +137,16 @@ void TPainter::ParagraphBackgrounds(int first, int last) {
     else
       right = D.GetLeftMargin() + D.GetMaxTextWidth() - ps.RightIndent;
     int top = DI(D, p).Top, bottom = top;
+    int lastItem = DI(D, p).ItemNo;
     for (int k = p; k < N && (k == p || !StartsParagraphAt(D, k)); ++k) {
       const TWLDrawLineInfo& d = DI(D, k);
+      lastItem = d.ItemNo;
       right = std::max(right, d.Left + d.Width);
       top = std::min(top, d.Top);
       bottom = std::max(bottom, d.Top + d.Height + d.SpacingBelow);
     }
     TRect r = Rect(left - DX, top - DY, right - DX, bottom - DY);
-    DrawParaBack(Sheet, C, item->ParaNo, r, wlcmColor);
+    DrawParaBack(Sheet, C, item->ParaNo, r, lastItem, &D, wlcmColor);
     DrawBorder(ps.Border, r, C, wlcmColor);
   }
 }
@@ -275,7 +277,9 @@ void TPainter::DrawRun(int k, const TWLPieceText& whole, const std::vector<int>&
   run.Bytes = whole.Bytes.substr(size_t(from - 1) * unit, size_t(to - from + 1) * unit);
   TWLStyleTextOptions o;
   o.BiDiMode = D.GetParaBiDiMode(item->ParaNo);
-  DrawStyleText(Sheet, run.Bytes, C, style, spaceBefore, x - DX, d.Top - DY, w, d.Height, state, o);
+  // The run's first character, counted in its item.
+  int itemOffset = d.FirstChar + from - 1;
+  DrawStyleText(Sheet, run.Bytes, C, style, spaceBefore, x - DX, d.Top - DY, w, d.Height, state, &D, itemOffset, o);
 }
 
 void TPainter::PaintText(int k) {

@@ -95,6 +95,9 @@ void TCustomWordloom::Clear() {
   StopAutoScroll();
   FData->Clear();
   FCurrentCheckpoint = nullptr;
+  // The items are gone: nothing to release.
+  FMouseCurrent = TMouseItemRef();
+  FMouseCapture = TMouseItemRef();
   if (IWLViewerHost* h = GetHost()) {
     h->HideHint();
     h->Invalidate();

@@ -13,6 +13,7 @@
 #include "layout/WLScroll.h"
 #include "layout/WLWLData.h"
 
+class TCustomWLItemInfo;
 class TWLCanvas;
 class TWLCPInfo;
 class TWLStyle;
@@ -155,6 +156,17 @@ public:
   bool WantsKey(int Key, TShiftState Shift) const;
   bool Focused() const;
 
+  // ---------------------------------------------------------------- items and the mouse
+  // The item under a press receives its own mouse-down, move and up (TCustomWLItemInfo). The
+  // current item is the one that took the last press (-1: none); pressing another item or empty
+  // space releases it first (ReleaseCurrent).
+  int GetMouseCurrentItemNo() const;
+  // An item may capture the mouse, usually from its own mouse-down: until it lets go (-1), the
+  // following presses, moves and releases go to it wherever the mouse is, and the viewer neither
+  // selects nor raises OnWLMouseDown. A release that leaves no button down ends the capture.
+  void SetMouseCapture(int ItemNo);
+  int GetMouseCaptureItemNo() const;
+
   // ---------------------------------------------------------------- host helpers
   TWLCanvas* GetCanvas() const;
   // The client point under the mouse last seen (valid while MouseInside).
@@ -200,6 +212,19 @@ protected:
   void SelectLine(int DrawItemNo);
   void WidenToParagraphs();
   void ExtendByWords(int D, int P);
+  // The current or capturing item; held by identity so that renumbered items are found again.
+  struct TMouseItemRef {
+    TCustomWLItemInfo* Item = nullptr;
+    int ItemNo = -1;
+    int DrawItemNo = -1;  // the draw item the coordinates are relative to
+  };
+  // The item's number now (-1, and the reference dropped, when it has left the document).
+  int ResolveMouseItem(TMouseItemRef& Ref) const;
+  // The item's draw item for relative coordinates: Ref's own when it still shows the item, else
+  // the item's first one; -1 (and the reference dropped) when it has none.
+  int MouseItemDrawItem(TMouseItemRef& Ref) const;
+  void SetMouseItemRef(TMouseItemRef& Ref, int ItemNo, int DrawItemNo);
+  void ReleaseMouseCurrentItem();
 
   // Keyboard focus among hyperlinks.
   bool FocusNextJump(bool Backward);
@@ -223,6 +248,8 @@ private:
   TWLCPInfo* FCurrentCheckpoint = nullptr;
   bool FCheckpointKnown = false;
   std::string FHintShown;
+  mutable TMouseItemRef FMouseCurrent;
+  mutable TMouseItemRef FMouseCapture;
 };
 
 class TWordloom : public TCustomWordloom {

@@ -244,6 +244,59 @@ void TCustomWordloom::AutoScrollTicked() {
   }
 }
 
+// ---------------------------------------------------------------- items under the mouse
+
+int TCustomWordloom::ResolveMouseItem(TMouseItemRef& Ref) const {
+  if (!Ref.Item) return -1;
+  const int n = FData->ItemCount();
+  if (Ref.ItemNo >= 0 && Ref.ItemNo < n && FData->GetItem(Ref.ItemNo) == Ref.Item) return Ref.ItemNo;
+  // Editing may have renumbered it.
+  for (int i = 0; i < n; ++i)
+    if (FData->GetItem(i) == Ref.Item) {
+      Ref.ItemNo = i;
+      return i;
+    }
+  Ref = TMouseItemRef();
+  return -1;
+}
+
+int TCustomWordloom::MouseItemDrawItem(TMouseItemRef& Ref) const {
+  int itemNo = ResolveMouseItem(Ref);
+  if (itemNo < 0) return -1;
+  const int n = FData->DrawItemList.Count();
+  if (Ref.DrawItemNo >= 0 && Ref.DrawItemNo < n && DI(*FData, Ref.DrawItemNo).ItemNo == itemNo) return Ref.DrawItemNo;
+  int first = Ref.Item->DrawItemNo;
+  if (first >= 0 && first < n && DI(*FData, first).ItemNo == itemNo) return Ref.DrawItemNo = first;
+  // Not laid out: the mouse cannot be placed relative to it.
+  Ref = TMouseItemRef();
+  return -1;
+}
+
+void TCustomWordloom::SetMouseItemRef(TMouseItemRef& Ref, int ItemNo, int DrawItemNo) {
+  Ref = TMouseItemRef();
+  if (ItemNo < 0 || ItemNo >= FData->ItemCount()) return;
+  Ref.Item = FData->GetItem(ItemNo);
+  Ref.ItemNo = ItemNo;
+  Ref.DrawItemNo = DrawItemNo;
+}
+
+int TCustomWordloom::GetMouseCurrentItemNo() const { return ResolveMouseItem(FMouseCurrent); }
+
+int TCustomWordloom::GetMouseCaptureItemNo() const { return ResolveMouseItem(FMouseCapture); }
+
+void TCustomWordloom::SetMouseCapture(int ItemNo) {
+  // Coordinates stay relative to the pressed draw item when it shows the capturing item.
+  int pressed = FData->MouseDrawItemNo;
+  SetMouseItemRef(FMouseCapture, ItemNo, pressed);
+}
+
+void TCustomWordloom::ReleaseMouseCurrentItem() {
+  int itemNo = ResolveMouseItem(FMouseCurrent);
+  TCustomWLItemInfo* item = FMouseCurrent.Item;
+  FMouseCurrent = TMouseItemRef();
+  if (itemNo >= 0) item->ReleaseCurrent(FData.get(), itemNo);
+}
+
 // ---------------------------------------------------------------- events
 
 void TCustomWordloom::MouseDown(const TWLMouseEvent& E) {
@@ -256,17 +309,51 @@ void TCustomWordloom::MouseDown(const TWLMouseEvent& E) {
   auto& d = *FData;
   int docX = E.X + GetScrollX(), docY = E.Y + GetScrollY();
   bool dbl = (E.Shift & ssDouble) != 0;
-  int under = ::GetDrawItemAtPoint(d, docX, docY);
-  d.MouseDrawItemNo = under;
-  if (under < 0) {
+  int under = -1;
+  // Items may change the layout from their own handlers: the hit test is taken again after them.
+  auto hit = [&] {
+    under = ::GetDrawItemAtPoint(d, docX, docY);
+    d.MouseDrawItemNo = under;
+  };
+  hit();
+  if (int cap = MouseItemDrawItem(FMouseCapture); cap >= 0) {
+    // The item holding the mouse takes every press.
+    const TWLDrawLineInfo& c = DI(d, cap);
+    FMouseCapture.Item->MouseDown(E.Button, E.Shift, docX - c.Left, docY - c.Top, &d, FMouseCapture.ItemNo);
+    hit();
+  } else if (under < 0) {
+    ReleaseMouseCurrentItem();
+    hit();
     if (!dbl && h) h->SetFocus();
-  } else if (h && !h->Focused()) {
-    h->SetFocus();
+  } else {
+    if (GetMouseCurrentItemNo() != DI(d, under).ItemNo) {
+      ReleaseMouseCurrentItem();
+      hit();
+    }
+    if (h && !h->Focused()) h->SetFocus();
+    if (under >= 0) {
+      const TWLDrawLineInfo& c = DI(d, under);
+      SetMouseItemRef(FMouseCurrent, c.ItemNo, under);
+      d.GetItem(c.ItemNo)->MouseDown(E.Button, E.Shift, docX - c.Left, docY - c.Top, &d, c.ItemNo);
+      hit();
+    }
   }
-  if (OnWLMouseDown) OnWLMouseDown(*this, E.Button, E.Shift, under >= 0 ? DI(d, under).ItemNo : -1, E.X, E.Y);
+  int captured = MouseItemDrawItem(FMouseCapture);
+  if (OnWLMouseDown && captured < 0)
+    OnWLMouseDown(*this, E.Button, E.Shift, under >= 0 ? DI(d, under).ItemNo : -1, E.X, E.Y);
   if (E.Button == mbLeft) {
     d.ClickedJumpId = FindJumpAt(docX, docY);
     d.ClickedDrawItemNo = under;
+  }
+  if (captured >= 0) {
+    // The capturing item becomes the selection, whole.
+    int a = d.AnchorDrawItem, ao = d.AnchorOffset, f = d.FocusDrawItem, fo = d.FocusOffset;
+    SetDrawSelection(d, captured, FirstDrawPosition(d, captured), captured, LastDrawPosition(d, captured));
+    if (a != d.AnchorDrawItem || ao != d.AnchorOffset || f != d.FocusDrawItem || fo != d.FocusOffset) {
+      if (h) h->Invalidate();
+      SelectionChanged();
+    }
+    return;
   }
   if (E.Button != mbLeft || d.DblClickDone) return;
 
@@ -356,8 +443,19 @@ void TCustomWordloom::MouseMove(const TWLMouseEvent& E) {
     if (NearestDrawPosition(docX, docY, true, D, P) && ::PointInSelection(d, D, P)) cursor = crArrow;
   }
   int under = ::GetDrawItemAtPoint(d, docX, docY);
+  d.MouseDrawItemNo = under;
+  if (h) h->SetCursor(cursor);
+  // The item's own move comes after the viewer's cursor, so that it may set its own.
+  if (int cap = MouseItemDrawItem(FMouseCapture); cap >= 0) {
+    const TWLDrawLineInfo& c = DI(d, cap);
+    FMouseCapture.Item->MouseMove(E.Shift, docX - c.Left, docY - c.Top, &d, FMouseCapture.ItemNo);
+    under = ::GetDrawItemAtPoint(d, docX, docY);
+  } else if (under >= 0) {
+    const TWLDrawLineInfo& c = DI(d, under);
+    d.GetItem(c.ItemNo)->MouseMove(E.Shift, docX - c.Left, docY - c.Top, &d, c.ItemNo);
+    under = ::GetDrawItemAtPoint(d, docX, docY);
+  }
   if (h) {
-    h->SetCursor(cursor);
     if (FOptions & wloShowItemHints) {
       std::string hint = under >= 0 ? d.GetItem(DI(d, under).ItemNo)->Hint : std::string();
       if (hint.empty()) {
@@ -397,8 +495,29 @@ void TCustomWordloom::MouseUp(const TWLMouseEvent& E) {
     }
   }
   int under = ::GetDrawItemAtPoint(d, docX, docY);
-  // A click that selected nothing gives the keyboard focus to the hot item under it.
+  d.MouseDrawItemNo = under;
+  if (int cap = MouseItemDrawItem(FMouseCapture); cap >= 0) {
+    const TWLDrawLineInfo& c = DI(d, cap);
+    TCustomWLItemInfo* item = FMouseCapture.Item;
+    item->MouseUp(E.Button, E.Shift, docX - c.Left, docY - c.Top, &d, FMouseCapture.ItemNo);
+    // A capture never outlives the last button, even when the item forgets to let go.
+    TShiftState released = E.Button == mbLeft ? ssLeft : E.Button == mbRight ? ssRight : ssMiddle;
+    if (FMouseCapture.Item == item && !(E.Shift & (ssLeft | ssRight | ssMiddle) & ~released))
+      FMouseCapture = TMouseItemRef();
+    under = ::GetDrawItemAtPoint(d, docX, docY);
+  } else if (under >= 0) {
+    const TWLDrawLineInfo& c = DI(d, under);
+    d.GetItem(c.ItemNo)->MouseUp(E.Button, E.Shift, docX - c.Left, docY - c.Top, &d, c.ItemNo);
+    under = ::GetDrawItemAtPoint(d, docX, docY);
+  }
+  // A click that selected nothing gives the keyboard focus to the item, or hot item, under it.
   if (under >= 0 && (E.Button == mbLeft || E.Button == mbRight) && TabNavigation != wltnNone && !HasSelection()) {
+    int itemNo = DI(d, under).ItemNo;
+    TCustomWLItemInfo* item = d.GetItem(itemNo);
+    if (item->QueryFlag(wliqFocusable)) {
+      item->TakeFocus(&d, itemNo);
+      under = ::GetDrawItemAtPoint(d, docX, docY);
+    }
     int id = FindJumpAt(docX, docY);
     if (id >= 0 && id != d.FocusedJumpId) {
       if (d.FocusedJumpId >= 0) InvalidateJump(FData.get(), d.FocusedJumpId);

@@ -41,7 +41,10 @@ TEST_F(DataTest, AddingBuildsParagraphs) {
 TEST_F(DataTest, MarkersNeverEndAParagraphAndLineBreaksStayInIt) {
   D.AddItem("", Marker(1));
   D.AppendText("next", 0, 0);
-  EXPECT_EQ(DumpItems(D), "-11/1/\n0/1/C\n0/0//next\n");
+  // A marker starts its paragraph even when added to continue one.
+  D.AddItem("", Marker(-1));
+  D.AppendText("listed", 0, -1);
+  EXPECT_EQ(DumpItems(D), "-11/1/\n0/1/C\n0/0//next\n-11/0/\n0/0/C/listed\n");
 
   TWLStandaloneData one;
   one.AddParagraphs = false;

@@ -121,14 +121,18 @@ TEST_F(StyleDraw, EventsTakeOver) {
   };
   Sheet.OnApplyStyleColor = [&](TWLStyle&, TWLCanvas&, int, TWLTextDrawState, bool& DoDefault) { DoDefault = false; };
   Sheet.OnDrawStyleText = [&](TWLStyle&, const std::string& Text, TWLCanvas&, int, int SpaceBefore, int, int, int, int,
-                              TWLTextDrawState, bool& DoDefault) {
+                              TWLTextDrawState, TWLBiDiMode BiDiMode, TCustomWLData* Document, int ItemOffset,
+                              bool& DoDefault) {
     EXPECT_EQ(Text, "ab");
     EXPECT_EQ(SpaceBefore, 4);
+    EXPECT_EQ(BiDiMode, wlbdRightToLeft);  // the options' reading order reaches the event
+    EXPECT_EQ(Document, nullptr);
+    EXPECT_EQ(ItemOffset, 5);
     DoDefault = false;
   };
   ApplyStyle(Sheet, Rec, 1, wlbdUnspecified, false);
   ApplyStyleColor(Sheet, Rec, 1, 0, wlcmColor, false);
-  DrawStyleText(Sheet, "ab", Rec, 0, 4, 0, 0, 20, 13, 0);
+  DrawStyleText(Sheet, "ab", Rec, 0, 4, 0, 0, 20, 13, 0, nullptr, 5, {wlbdRightToLeft, false, false});
   EXPECT_EQ(Take(), Lines{});
   ApplyStyle(Sheet, Rec, 0, wlbdUnspecified, false);
   EXPECT_EQ(calls, 2);
@@ -241,7 +245,7 @@ TEST_F(StyleDraw, RunsOnScreenAndOnPaper) {
     fixed.SetCharExtra(c.CharExtra);
     fixed.SetBrush(c.Brush);
     TWLRecordingCanvas rec(fixed);
-    DrawStyleText(sheet, c.Text, rec, 0, 4, 10, 20, 31, 13, 0, c.Options);
+    DrawStyleText(sheet, c.Text, rec, 0, 4, 10, 20, 31, 13, 0, nullptr, 1, c.Options);
     EXPECT_EQ(rec.Lines(), c.Expected) << c.Name;
   }
 }
@@ -250,11 +254,11 @@ TEST_F(StyleDraw, JustificationSpreadsFromTheFirstCharacter) {
   Fixed.SetBrushStyle(bsClear);
   TWLRecordingCanvas rec(Fixed);
   // Natural width 30; 8 more pixels over five characters: 8/5, 7/4, 6/3, 4/2, 2/1.
-  DrawStyleText(Sheet, "abcde", rec, 0, 0, 0, 0, 38, 13, 0, {wlbdUnspecified, true, true});
+  DrawStyleText(Sheet, "abcde", rec, 0, 0, 0, 0, 38, 13, 0, nullptr, 1, {wlbdUnspecified, true, true});
   EXPECT_EQ(rec.Lines()[0], "text-out 0 0 0 \"abcde\" dx=7,7,8,8,8");
   rec.Clear();
   // Narrower than natural: the difference is negative and spreads the same way.
-  DrawStyleText(Sheet, "abc", rec, 0, 0, 0, 0, 16, 13, 0, {wlbdUnspecified, true, true});
+  DrawStyleText(Sheet, "abc", rec, 0, 0, 0, 0, 16, 13, 0, nullptr, 1, {wlbdUnspecified, true, true});
   EXPECT_EQ(rec.Lines()[0], "text-out 0 0 0 \"abc\" dx=6,5,5");
 }
 
@@ -264,20 +268,20 @@ TEST_F(StyleDraw, UnicodeRunsAndSurrogatePairs) {
   Take();
   // "a", U+1F600 (a pair, one character), "b" as UTF-16LE bytes.
   const std::string text = Utf16ToBytes(u"a\U0001F600b");
-  DrawStyleText(Sheet, text, Rec, 0, 0, 0, 0, 21, 13, 0, {wlbdUnspecified, true, true});
+  DrawStyleText(Sheet, text, Rec, 0, 0, 0, 0, 21, 13, 0, nullptr, 1, {wlbdUnspecified, true, true});
   EXPECT_EQ(Take()[0], "text-out 0 0 0 \"a\U0001F600b\" dx=7,7,0,7");
 }
 
 TEST_F(StyleDraw, SpecialCharacterMarks) {
   Fixed.SetBrush(TWLBrush{clYellow, bsSolid});
   TWLRecordingCanvas rec(Fixed);
-  DrawStyleText(Sheet, "a b\xA0", rec, 0, 0, 10, 0, 24, 13, wltsSpecialCharacters);
+  DrawStyleText(Sheet, "a b\xA0", rec, 0, 0, 10, 0, 24, 13, wltsSpecialCharacters, nullptr, 1);
   EXPECT_EQ(rec.Lines(), (Lines{"text-out 10 0 0 \"a b\u00A0\"", "brush.style bsClear", "text-out 16 0 0 \"\u00B7\"",
                                 "text-out 28 0 0 \"\u00B0\"", "brush 0x0000FFFF bsSolid"}));
   rec.Clear();
   // Unicode runs take the surface's placement of the glyphs.
   Style(1).Unicode = true;
-  DrawStyleText(Sheet, Utf16ToBytes(u" x"), rec, 1, 2, 10, 0, 24, 13, wltsSpecialCharacters);
+  DrawStyleText(Sheet, Utf16ToBytes(u" x"), rec, 1, 2, 10, 0, 24, 13, wltsSpecialCharacters, nullptr, 1);
   EXPECT_EQ(rec.Lines()[2], "text-out 12 0 0 \"\u00B7\"");
 }
 
@@ -301,7 +305,7 @@ TEST_F(StyleDraw, SpecialCharacterMarksFollowTheCodePage) {
     fixed.SetFontCharset(c.Charset);
     fixed.SetBrushStyle(bsClear);
     TWLRecordingCanvas rec(fixed);
-    DrawStyleText(sheet, c.Text, rec, 0, 0, 0, 0, 24, 13, wltsSpecialCharacters);
+    DrawStyleText(sheet, c.Text, rec, 0, 0, 0, 0, 24, 13, wltsSpecialCharacters, nullptr, 1);
     Lines marks;
     for (const std::string& l : rec.Lines())
       if (l.find("\u00B7") != std::string::npos || l.find("\u00B0") != std::string::npos) marks.push_back(l);
@@ -320,8 +324,9 @@ TEST_F(StyleDraw, ValuesFromFilesNeverOverflow) {
     Sheet.TextStyles.PixelsPerInch = 120;
     ApplyStyle(Sheet, Rec, style, wlbdUnspecified, true);
     DrawStyleText(Sheet, "ab cd", Rec, style, INT32_MAX, INT32_MAX - 3, INT32_MAX, INT32_MAX, INT32_MAX,
-                  wltsSpecialCharacters, {wlbdUnspecified, true, true});
-    DrawStyleText(Sheet, "ab cd", Rec, style, 0, INT32_MIN, 0, INT32_MIN, 13, 0, {wlbdUnspecified, true, false});
+                  wltsSpecialCharacters, nullptr, 1, {wlbdUnspecified, true, true});
+    DrawStyleText(Sheet, "ab cd", Rec, style, 0, INT32_MIN, 0, INT32_MIN, 13, 0, nullptr, 1,
+                  {wlbdUnspecified, true, false});
   }
   TWLBorder b;
   b.Color = clBlack;
@@ -334,7 +339,7 @@ TEST_F(StyleDraw, ValuesFromFilesNeverOverflow) {
   Sheet.ParaStyles[0].Background.Color = clRed;
   Sheet.ParaStyles[0].Background.BorderOffsets = b.BorderOffsets;
   Rec.Clear();
-  DrawParaBack(Sheet, Rec, 0, Rect(0, 0, INT32_MAX, INT32_MAX), wlcmColor);
+  DrawParaBack(Sheet, Rec, 0, Rect(0, 0, INT32_MAX, INT32_MAX), -1, nullptr, wlcmColor);
   EXPECT_EQ(Take()[1], "fill-rect -2147483647 -2147483647 2147483647 2147483647");
 }
 
@@ -343,18 +348,18 @@ TEST_F(StyleDraw, UnderlineAndOverline) {
   Rec.SetFontColor(clRed);
   Rec.SetBrush(TWLBrush{clWhite, bsClear});
   Take();
-  DrawStyleText(Sheet, "ab", Rec, 0, 0, 10, 20, 12, 13, 0);
+  DrawStyleText(Sheet, "ab", Rec, 0, 0, 10, 20, 12, 13, 0, nullptr, 1);
   // Baseline 30; the underscore's top 1 below it, 1 thick, one pixel past the run.
   EXPECT_EQ(Take(), (Lines{"text-out 10 20 0 \"ab\"", "brush 0x000000FF bsSolid", "fill-rect 10 31 23 32",
                            "brush 0x00FFFFFF bsClear"}));
-  DrawStyleText(Sheet, "", Rec, 0, 0, 10, 20, 0, 13, 0);
+  DrawStyleText(Sheet, "", Rec, 0, 0, 10, 20, 0, 13, 0, nullptr, 1);
   EXPECT_EQ(Take(), (Lines{"text-out 10 20 0 \"\""}));
 
   Rec.SetFontStyle(0);
   Style(0).StyleEx = wlfsOverline;
   Fixed.FailOutlineMetrics = true;
   Take();
-  DrawStyleText(Sheet, "ab", Rec, 0, 0, 10, 20, 12, 13, 0);
+  DrawStyleText(Sheet, "ab", Rec, 0, 0, 10, 20, 12, 13, 0, nullptr, 1);
   EXPECT_EQ(Take()[2], "fill-rect 10 20 22 21");
 }
 
@@ -445,26 +450,29 @@ TEST_F(StyleDraw, BorderSidesOffsetsModesAndScaling) {
 
 TEST_F(StyleDraw, ParagraphBackground) {
   TParaInfo& p = Sheet.ParaStyles[0];
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmColor);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), -1, nullptr, wlcmColor);
   EXPECT_EQ(Take(), Lines{});
 
   p.Background.Color = clRed;
   p.Background.BorderOffsets = TWLRect{1, 2, 3, 4};
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmColor);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), -1, nullptr, wlcmColor);
   EXPECT_EQ(Take(), (Lines{"brush 0x000000FF bsSolid", "fill-rect 9 8 54 35"}));
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmGrayScale);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), -1, nullptr, wlcmGrayScale);
   EXPECT_EQ(Take()[0], "brush 0x004C4C4C bsSolid");
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmBlackAndWhite);
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmBlackOnWhite);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), -1, nullptr, wlcmBlackAndWhite);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), -1, nullptr, wlcmBlackOnWhite);
   EXPECT_EQ(Take(), Lines{});
 
-  int seenPara = -1;
-  Sheet.OnDrawParaBack = [&](TWLStyle&, TWLCanvas&, int ParaNo, const TRect&, bool& DoDefault) {
+  int seenPara = -1, seenItem = -1;
+  Sheet.OnDrawParaBack = [&](TWLStyle&, TWLCanvas&, int ParaNo, const TRect&, int ItemNo, TCustomWLData*,
+                             bool& DoDefault) {
     seenPara = ParaNo;
+    seenItem = ItemNo;
     DoDefault = false;
   };
-  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), wlcmColor);
+  DrawParaBack(Sheet, Rec, 0, Rect(10, 10, 50, 30), 7, nullptr, wlcmColor);
   EXPECT_EQ(seenPara, 0);
+  EXPECT_EQ(seenItem, 7);
   EXPECT_EQ(Take(), Lines{});
 }
 

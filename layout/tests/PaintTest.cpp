@@ -143,7 +143,8 @@ TEST_F(PaintTest, PaintErrorsAreShownNotThrown) {
   d().AppendText("abc", 0, 0);
   v.Format();
   style->OnDrawStyleText = [](TWLStyle&, const std::string&, TWLCanvas&, int, int, int, int, int, int,
-                              TWLTextDrawState, bool&) { throw std::runtime_error("broken"); };
+                              TWLTextDrawState, TWLBiDiMode, TCustomWLData*, int,
+                              bool&) { throw std::runtime_error("broken"); };
   int painted = 0;
   v.OnPaint = [&](TCustomWordloom&, TWLCanvas&, bool prepaint) {
     EXPECT_FALSE(prepaint);
@@ -237,6 +238,46 @@ TEST_F(PaintTest, SoftHyphenEndingAWrappedLineShowsAHyphen) {
   auto t = Texts();
   ASSERT_FALSE(t.empty());
   EXPECT_NE(t[0].find("\"aaaa-\""), std::string::npos) << t[0];
+}
+
+// A run as OnDrawStyleText sees it.
+struct TRun {
+  std::string Text;
+  int Offset;
+  TWLTextDrawState State;
+  bool operator==(const TRun&) const = default;
+  friend void PrintTo(const TRun& r, std::ostream* os) { *os << r.Text << "@" << r.Offset << "/" << r.State; }
+};
+
+TEST_F(PaintTest, DrawEventsAreToldTheDocumentAndWhereInItTheyDraw) {
+  d().AppendText("abcdef", 0, 0);
+  d().AppendText("gh", 0, -1);                                        // item 1 ends paragraph 1
+  d().AppendText(std::string(30, 'a') + " " + std::string(30, 'b'), 0, 0);  // item 2 wraps after its space
+  v.Format();
+  ASSERT_EQ(d().DrawItemList.Count(), 4);
+  std::vector<TRun> runs;
+  std::vector<int> paragraphs;
+  style->OnDrawStyleText = [&](TWLStyle&, const std::string& text, TWLCanvas&, int, int, int, int, int, int,
+                               TWLTextDrawState state, TWLBiDiMode, TCustomWLData* doc, int offset, bool&) {
+    EXPECT_EQ(doc, &d());
+    runs.push_back({text, offset, state & ~wltsControlFocused});
+  };
+  style->OnDrawParaBack = [&](TWLStyle&, TWLCanvas&, int, const TRect&, int itemNo, TCustomWLData* doc, bool&) {
+    EXPECT_EQ(doc, &d());
+    paragraphs.push_back(itemNo);
+  };
+  v.SetItemSelection(0, 3, 0, 5);  // "cd"
+  Paint(Rect(0, 0, 300, 200));
+  constexpr TWLTextDrawState whole = wltsDrawItemStart | wltsItemStart | wltsDrawItemEnd | wltsItemEnd;
+  const std::vector<TRun> expected = {
+      {"abcdef", 1, whole},
+      {"cd", 3, wltsSelected},
+      {"gh", 1, whole},
+      {std::string(30, 'a'), 1, wltsDrawItemStart | wltsItemStart | wltsDrawItemEnd},  // wrap space hidden
+      {std::string(30, 'b'), 32, wltsDrawItemStart | wltsDrawItemEnd | wltsItemEnd},
+  };
+  EXPECT_EQ(runs, expected);
+  EXPECT_EQ(paragraphs, (std::vector<int>{1, 2}));  // each paragraph's last item
 }
 
 }  // namespace
