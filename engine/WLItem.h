@@ -9,6 +9,7 @@
 
 #include "engine/WLItemTypes.h"
 #include "platform/WLGeometry.h"
+#include "platform/WLInput.h"
 
 class TCustomWLData;
 class TWLCanvas;
@@ -17,8 +18,6 @@ class TWLStyle;
 
 // Mouse input types of the viewer; their values are defined with the viewer's input events
 // (layout/WLViewerHost.h). Items only pass them on.
-enum TMouseButton : uint8_t;
-using TShiftState = uint16_t;
 
 class TCustomWLItemInfo {
 public:
