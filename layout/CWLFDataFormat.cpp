@@ -40,12 +40,7 @@ bool TWLFormatPass::NextContinues(int ItemNo) const {
 void TWLFormatPass::SelectTextStyle(int StyleNo, int ParaNo) {
   if (StyleNo == CurStyleNo) return;
   const TFontInfo& fs = Style.TextStyles[StyleNo];
-  const TWLBiDiMode paraBiDi = D.GetParaBiDiMode(ParaNo);
-  ApplyStyle(Style, Canvas, StyleNo, paraBiDi, (Flags & dfStyleResolution) != 0);
-  M.FontChanged();
-  const TWLBiDiMode bidi = fs.BiDiMode != wlbdUnspecified ? fs.BiDiMode : paraBiDi;
-  const bool screen = D.FScale.ScreenPPIX == D.FScale.TargetPPIX && D.FScale.ScreenPPIY == D.FScale.TargetPPIY;
-  if (fs.CharSpacing != 0 && !screen && bidi != wlbdRightToLeft) M.SetCharExtra(ScaleX(fs.CharSpacing));
+  SelectMeasuringTextStyle(M, Style, StyleNo, D.GetParaBiDiMode(ParaNo), D.FScale, (Flags & dfStyleResolution) != 0);
   TM = M.GetMetrics();
   VS = MulDiv(TM.Height, fs.VShift, 100);
   CurStyleNo = StyleNo;
@@ -68,14 +63,13 @@ void TWLFormatPass::PrepareText(int ItemNo, TWLItemTextForms& t) const {
   if (t.Unicode) {
     t.StoredW = BytesToUtf16(raw);
     t.ShownW = t.StoredW;
-    if (caps) UpperCaseW(t.ShownW);
-    MakeDisplayTextW(t.ShownW, ShowSpecialCharacters);
+    MakeItemDisplayTextW(t.ShownW, caps, ShowSpecialCharacters);
     t.Stored8.clear();
     t.Shown8.clear();
   } else {
     t.Stored8 = raw;
     t.Shown8 = raw;
-    if (caps) UpperCase8(t.Shown8, t.CodePage);
+    MakeItemDisplayText8(t.Shown8, caps, t.CodePage);
     t.StoredW.clear();
     t.ShownW.clear();
   }

@@ -7,8 +7,8 @@
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
 #include "layout/CWLFData.h"
+#include "layout/WLDisplayText.h"
 #include "layout/WLFormatPass.h"
-#include "layout/WLLineBreak.h"
 #include "platform/CodePage.h"
 #include "platform/WLBase.h"
 
@@ -69,8 +69,11 @@ void TWLFormatPass::FinishLine(bool LastLine) {
   const TCustomWLItemInfo* lastItem = D.GetItem(last.ItemNo);
 
   // 2. A wrapped line ending in a soft hyphen shows "-".
-  if (wrapped && !ShowSpecialCharacters && lastItem->StyleNo >= 0 && lastItem->GetUnicode() && last.Length > 0) {
-    if (TextOf(last.ItemNo).StoredW[static_cast<size_t>(last.FirstChar - 1 + last.Length - 1)] == WLSoftHyphen) {
+  if (wrapped && lastItem->StyleNo >= 0 && lastItem->GetUnicode() && last.Length > 0) {
+    const std::u16string_view stored = std::u16string_view(TextOf(last.ItemNo).StoredW)
+                                           .substr(static_cast<size_t>(last.FirstChar - 1),
+                                                   static_cast<size_t>(last.Length));
+    if (ShowsWrapHyphen(stored, ShowSpecialCharacters)) {
       const int styleNo = D.GetActualTextStyle(last.ItemNo);
       const int keepStyle = CurStyleNo, keepPara = CurStyleParaNo;
       SelectTextStyle(styleNo, lastItem->ParaNo);

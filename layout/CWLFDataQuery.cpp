@@ -8,7 +8,6 @@
 #include "engine/WLStyleDraw.h"
 #include "layout/CWLFData.h"
 #include "layout/WLDisplayText.h"
-#include "layout/WLLineBreak.h"
 #include "layout/WLTextFit.h"
 
 int TCustomWLFormattedData::ParaSpaceBefore(int ParaNo) const {
@@ -153,24 +152,19 @@ int TCustomWLFormattedData::MinWidthOfRange(int FirstItemNo, int LastItemNo, con
           const TFontInfo& fs = style->TextStyles[styleNo];
           if (styleNo != selected) {
             // Selected as the formatter selects it, so that the line measures the same.
-            const TWLBiDiMode paraBiDi = GetParaBiDiMode(item->ParaNo);
-            ApplyStyle(*style, Canvas, styleNo, paraBiDi, (GetDocumentFlags() & dfStyleResolution) != 0);
-            const TWLBiDiMode bidi = fs.BiDiMode != wlbdUnspecified ? fs.BiDiMode : paraBiDi;
-            const bool screen = sc.ScreenPPIX == sc.TargetPPIX && sc.ScreenPPIY == sc.TargetPPIY;
-            if (fs.CharSpacing != 0 && !screen && bidi != wlbdRightToLeft) m.SetCharExtra(sc.ScaleX(fs.CharSpacing));
-            m.FontChanged();
+            SelectMeasuringTextStyle(m, *style, styleNo, GetParaBiDiMode(item->ParaNo), sc,
+                                     (GetDocumentFlags() & dfStyleResolution) != 0);
             selected = styleNo;
           }
           const std::string& raw = GetItemTextRaw(k);
           const bool caps = (fs.StyleEx & wlfsAllCaps) != 0;
           if (item->GetUnicode()) {
             std::u16string w = BytesToUtf16(raw);
-            if (caps) UpperCaseW(w);
-            MakeDisplayTextW(w, (GetOptions() & wloShowSpecialCharacters) != 0);
+            MakeItemDisplayTextW(w, caps, (GetOptions() & wloShowSpecialCharacters) != 0);
             sum += m.WidthW(w);
           } else if (caps) {
             std::string s = raw;
-            UpperCase8(s, GetStyleCodePage(styleNo));
+            MakeItemDisplayText8(s, caps, GetStyleCodePage(styleNo));
             sum += m.Width8(s);
           } else {
             sum += m.Width8(raw);

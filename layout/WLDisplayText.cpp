@@ -6,6 +6,7 @@
 #include <mutex>
 #include <wctype.h>
 
+#include "layout/WLLineBreak.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -122,4 +123,26 @@ void UpperCase8(std::string& text, int codePage) {
   }
   const TByteMap& map = SingleByteUpperMap(codePage);
   for (char& c : text) c = static_cast<char>(map[static_cast<unsigned char>(c)]);
+}
+
+void MakeDisplayTextW(std::u16string& text, bool showSpecialCharacters) {
+  const char16_t shown = showSpecialCharacters ? WLSoftHyphenShown : WLZeroWidthSpace;
+  for (char16_t& c : text)
+    if (c == WLSoftHyphen) c = shown;
+}
+
+bool ShowsWrapHyphen(std::u16string_view stored, bool showSpecialCharacters) {
+  return !showSpecialCharacters && !stored.empty() && stored.back() == WLSoftHyphen;
+}
+
+void MakeItemDisplayTextW(std::u16string& text, bool allCaps, bool showSpecialCharacters, bool endsWrappedLine) {
+  // Upper-casing leaves soft hyphens alone, so the stored text decides before it.
+  const bool dash = endsWrappedLine && ShowsWrapHyphen(text, showSpecialCharacters);
+  if (allCaps) UpperCaseW(text);
+  MakeDisplayTextW(text, showSpecialCharacters);
+  if (dash) text.back() = u'-';
+}
+
+void MakeItemDisplayText8(std::string& text, bool allCaps, int codePage) {
+  if (allCaps) UpperCase8(text, codePage);
 }

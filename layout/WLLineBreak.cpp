@@ -130,9 +130,3 @@ TWLTextBreakChoice ChooseTextBreak(std::string_view text, int n, const TWLBreakC
 TWLTextBreakChoice ChooseTextBreak(std::u16string_view text, int n, const TWLBreakContext& context) {
   return Choose(text, n, FindTextBreak(text, n), context);
 }
-
-void MakeDisplayTextW(std::u16string& text, bool showSpecialCharacters) {
-  const char16_t shown = showSpecialCharacters ? WLSoftHyphenShown : WLZeroWidthSpace;
-  for (char16_t& c : text)
-    if (c == WLSoftHyphen) c = shown;
-}

@@ -1,5 +1,6 @@
 // Where a run of text may wrap: the line-breaking classes of UTF-16 units, the pair table, the
-// break search of the formatter, and the display form of text (soft hyphens, zero widths).
+// break search of the formatter, and the characters display text is made of (soft hyphens, zero
+// widths; the display rules themselves are in WLDisplayText.h).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,3 @@ struct TWLTextBreakChoice {
 };
 TWLTextBreakChoice ChooseTextBreak(std::string_view text, int n, const TWLBreakContext& context);
 TWLTextBreakChoice ChooseTextBreak(std::u16string_view text, int n, const TWLBreakContext& context);
-
-// Display form of UTF-16 text: soft hyphens become U+00AC when special characters are shown,
-// else the zero-width space. The length never changes, so offsets stay valid.
-void MakeDisplayTextW(std::u16string& text, bool showSpecialCharacters);

@@ -7,16 +7,9 @@
 #include "engine/WLStyle.h"
 #include "layout/CWLFData.h"
 #include "layout/WLDisplayText.h"
+#include "layout/WLTextFit.h"
 #include "platform/CodePage.h"
 #include "platform/WLCanvas.h"
-
-namespace {
-
-constexpr char16_t kSoftHyphen = 0x00AD;
-
-bool IsZeroWidth(char16_t c) { return c == 0x200B || c == 0x200D || c == 0x2060; }
-
-}  // namespace
 
 TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawItemNo, int From, int Count,
                                  bool ShowSpecialCharacters) {
@@ -47,21 +40,12 @@ TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawIte
     size_t b = size_t(start) * 2, len = size_t(Count) * 2;
     if (b > raw.size()) return out;
     std::u16string text = BytesToUtf16(std::string_view(raw).substr(b, len));
-    if (allCaps) UpperCaseW(text);
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != kSoftHyphen) continue;
-      if (ShowSpecialCharacters)
-        text[i] = 0x00AC;
-      else if (i + 1 == text.size() && wrapsAfter)
-        text[i] = u'-';
-      else
-        text[i] = 0x200B;
-    }
+    MakeItemDisplayTextW(text, allCaps, ShowSpecialCharacters, wrapsAfter);
     out.Bytes = Utf16ToBytes(text);
   } else {
     if (size_t(start) > raw.size()) return out;
     out.Bytes = raw.substr(size_t(start), size_t(Count));
-    if (allCaps) UpperCase8(out.Bytes, out.CodePage);
+    MakeItemDisplayText8(out.Bytes, allCaps, out.CodePage);
   }
   return out;
 }
@@ -74,15 +58,8 @@ void MeasureCumulativeWidths(TWLCanvas& Canvas, const TWLPieceText& Text, int Ma
     std::vector<int> dx;
     Canvas.FitTextExtentW(u, MaxExtent, &dx, nullptr);
     dx.resize(u.size(), dx.empty() ? 0 : dx.back());
-    // Take the measured widths of the zero-width characters out again.
-    int removed = 0, prev = 0;
-    Widths.resize(u.size());
-    for (size_t i = 0; i < u.size(); ++i) {
-      int w = dx[i] - prev;
-      prev = dx[i];
-      if (IsZeroWidth(u[i])) removed += w;
-      Widths[i] = dx[i] - removed;
-    }
+    TakeOutZeroWidthAdvances(u, dx);
+    Widths = std::move(dx);
   } else {
     Canvas.FitTextExtent(Text.Bytes, Text.CodePage, MaxExtent, &Widths, nullptr);
     Widths.resize(Text.Bytes.size(), Widths.empty() ? 0 : Widths.back());

@@ -1,9 +1,12 @@
 #include "layout/WLTextFit.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
+#include "engine/WLStyle.h"
+#include "engine/WLStyleDraw.h"
 #include "layout/WLLineBreak.h"
 #include "platform/CodePage.h"
 #include "platform/WLCanvas.h"
@@ -48,6 +51,27 @@ int TWLTextMeasurer::WidthW(std::u16string_view Text) {
   for (char16_t c : Text)
     if (IsZeroWidthChar(c)) w -= ZeroWidthCharWidth(c);
   return w;
+}
+
+void SelectMeasuringTextStyle(TWLTextMeasurer& M, TWLStyle& Style, int StyleNo, TWLBiDiMode ParaBiDi,
+                              const TWLScaleRecord& Scale, bool StyleResolution) {
+  const TFontInfo& fs = Style.TextStyles[StyleNo];
+  ApplyStyle(Style, M.Canvas, StyleNo, ParaBiDi, StyleResolution);
+  M.FontChanged();
+  const TWLBiDiMode bidi = fs.BiDiMode != wlbdUnspecified ? fs.BiDiMode : ParaBiDi;
+  const bool screen = Scale.ScreenPPIX == Scale.TargetPPIX && Scale.ScreenPPIY == Scale.TargetPPIY;
+  if (fs.CharSpacing != 0 && !screen && bidi != wlbdRightToLeft) M.SetCharExtra(Scale.ScaleX(fs.CharSpacing));
+}
+
+void TakeOutZeroWidthAdvances(std::u16string_view Text, std::vector<int>& Cumulative) {
+  int removed = 0, prev = 0;
+  const size_t n = std::min(Text.size(), Cumulative.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int advance = Cumulative[i] - prev;
+    prev = Cumulative[i];
+    if (IsZeroWidthChar(Text[i])) removed += advance;
+    Cumulative[i] -= removed;
+  }
 }
 
 int TWLTextMeasurer::Width8(std::string_view Text) { return Canvas.TextWidth(Text); }
@@ -145,13 +169,10 @@ int FitTextCountW(TWLTextMeasurer& m, std::u16string_view display, std::u16strin
         fit = m.Canvas.FitTextExtentW(part, width, &dx, nullptr);
       } else {
         m.Canvas.FitTextExtentW(part, INT_MAX / 2, &dx, nullptr);
-        // Take the advances of the zero-width characters out of the cumulative widths.
-        int removed = 0, prev = 0;
+        TakeOutZeroWidthAdvances(part, dx);
         fit = 0;
         for (int i = 0; i < limit && i < static_cast<int>(dx.size()); ++i) {
-          if (IsZeroWidthChar(part[static_cast<size_t>(i)])) removed += dx[static_cast<size_t>(i)] - prev;
-          prev = dx[static_cast<size_t>(i)];
-          if (dx[static_cast<size_t>(i)] - removed <= width) fit = i + 1;
+          if (dx[static_cast<size_t>(i)] <= width) fit = i + 1;
           else break;
         }
       }

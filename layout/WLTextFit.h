@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TWLCanvas;
+class TWLStyle;
+struct TWLScaleRecord;
+enum TWLBiDiMode : uint8_t;
 
 struct TWLFormatMetrics {
   int Height = 0;
@@ -51,6 +55,15 @@ private:
   int FDash = 0;
   int FZero[3] = {0, 0, 0};
 };
+
+// Selects text style StyleNo for measuring as the formatter lays text out: ApplyStyle, then the
+// style's character spacing when the target is another device (never for right-to-left text).
+void SelectMeasuringTextStyle(TWLTextMeasurer& Measurer, TWLStyle& Style, int StyleNo, TWLBiDiMode ParaBiDi,
+                              const TWLScaleRecord& Scale, bool StyleResolution);
+
+// Cumulative widths of Text as the canvas's fit extent reports them (Cumulative[i]: characters
+// 0..i), with the advances of U+200B, U+200D and U+2060 taken out, as WidthW takes them out.
+void TakeOutZeroWidthAdvances(std::u16string_view Text, std::vector<int>& Cumulative);
 
 // The number of leading characters of a run that fit in Width (Width >= 0).
 // Display is the text as measured (soft hyphens already replaced), Stored the item's own text

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "layout/WLDisplayText.h"
+
 namespace {
 
 struct ClassCase {
@@ -170,6 +172,36 @@ TEST(DisplayText, SoftHyphens) {
   t = u"a\u00ADb";
   MakeDisplayTextW(t, true);
   EXPECT_EQ(t, u"a\u00ACb");
+}
+
+// The one rule set the formatter and the painter share: capitals, soft hyphens, and the "-" of
+// a soft hyphen ending a wrapped line (only the last one, only with special characters hidden).
+TEST(DisplayText, ItemDisplayText) {
+  struct Case {
+    std::u16string Stored;
+    bool AllCaps, Show, Wrapped;
+    std::u16string Shown;
+  } cases[] = {
+      {u"ab\u00AD", false, false, false, u"ab\u200B"},
+      {u"ab\u00AD", false, false, true, u"ab-"},
+      {u"ab\u00AD", true, false, true, u"AB-"},
+      {u"ab\u00AD", true, true, true, u"AB\u00AC"},
+      {u"a\u00ADb", false, false, true, u"a\u200Bb"},
+      {u"\u00AD\u00AD", false, false, true, u"\u200B-"},
+      {u"\u00e9b\u200B", true, false, true, u"\u00C9B\u200B"},
+      {u"", true, false, true, u""},
+  };
+  for (const Case& c : cases) {
+    std::u16string t = c.Stored;
+    MakeItemDisplayTextW(t, c.AllCaps, c.Show, c.Wrapped);
+    EXPECT_EQ(t, c.Shown) << c.AllCaps << c.Show << c.Wrapped;
+  }
+  std::string a = "ab\xE9";
+  MakeItemDisplayText8(a, true, 1252);
+  EXPECT_EQ(a, "AB\xC9");
+  a = "ab";
+  MakeItemDisplayText8(a, false, 1252);
+  EXPECT_EQ(a, "ab");
 }
 
 }  // namespace
