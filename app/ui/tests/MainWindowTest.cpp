@@ -72,6 +72,18 @@ TEST_F(MainWindowTest, ShowsWhatItCanOfAFileWithUnknownStyles) {
   EXPECT_GT(window.Viewer().Core().GetData().ItemCount(), 0);
 }
 
+TEST_F(MainWindowTest, StretchedBackgroundPaintsEvenly) {
+  // The sample's background is a 2 x 2 bitmap stretched over the window.
+  TInkmereMainWindow window;
+  window.resize(500, 400);
+  window.show();
+  ASSERT_TRUE(window.OpenFile(fs::path(INKMERE_SOURCE_DIR) / "engine/tests/data/wlf/everything_text.wlf"));
+  QApplication::processEvents();
+  QImage img = window.Viewer().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int y = img.height() - 20;
+  for (int x = 10; x < 40; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(x + 1, y)) << "x=" << x;
+}
+
 TEST_F(MainWindowTest, HyperlinksReportTheirNumberOnHoverAndClick) {
   // "go <link>": the link is the second text item, in a Jump style.
   auto sheet = CreateDocumentStyleSheet();
