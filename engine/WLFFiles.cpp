@@ -23,18 +23,27 @@ bool IsWLFBytes(std::string_view b) {
   return WLFParseHeader(first, TWLFVersion{}, true, h) && !h.StyleByName && h.StyleNo == -8;
 }
 
+TWLLoadResult LoadWLFFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout,
+                               TWLBackgroundInfo* Background) {
+  TWLLoadResult r;
+  r.Format = TWLDocumentFormat::WLF;
+  try {
+    Doc.Clear();
+    int index = 0;
+    r.Ok = Doc.ReadWLF(Bytes, index, Layout, Background, true);
+  } catch (const std::exception&) {
+    r.Ok = false;
+  }
+  r.Warnings = Doc.GetWLFWarnings();
+  return r;
+}
+
 TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout,
                                     TWLBackgroundInfo* Background, int StyleNo, int ParaNo) {
+  if (IsWLFBytes(Bytes)) return LoadWLFFromBytes(Doc, Bytes, Layout, Background);
   TWLLoadResult r;
   try {
     Doc.Clear();
-    if (IsWLFBytes(Bytes)) {
-      r.Format = TWLDocumentFormat::WLF;
-      int index = 0;
-      r.Ok = Doc.ReadWLF(Bytes, index, Layout, Background, true);
-      r.Warnings = Doc.GetWLFWarnings();
-      return r;
-    }
     if (DetectUnicodeBytes(Bytes) == TWLUnicodeDetection::Unicode) {
       r.Format = TWLDocumentFormat::UnicodeText;
       r.Ok = Doc.ImportTextUnicode(Bytes, StyleNo, ParaNo, false);

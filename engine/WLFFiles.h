@@ -26,6 +26,11 @@ struct TWLLoadResult {
   TWLFWarnings Warnings = 0;
 };
 
+// Clears Doc and reads the bytes as WLF whatever they start with (the oldest files have no
+// version record; the caller knows the format from elsewhere, e.g. the file's extension).
+TWLLoadResult LoadWLFFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout = nullptr,
+                               TWLBackgroundInfo* Background = nullptr);
+
 // Clears Doc and loads the bytes: WLF when they start with a version record (styles replaced,
 // layout and background filled when given), otherwise text as DetectUnicodeBytes decides, in text
 // style StyleNo and paragraph style ParaNo. Never throws.

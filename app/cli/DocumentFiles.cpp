@@ -36,25 +36,12 @@ bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInf
                wlfoConvLargeImageIdxToZero;
   doc.SetWLFOptions(options);
   doc.SetWLFWarnings(0);
-  bool ok = false;
-  if (ext == ".wlf") {
-    // By extension: files of the oldest version have no version record to detect them by.
-    doc.Clear();
-    info.Format = TWLDocumentFormat::WLF;
-    try {
-      int index = 0;
-      ok = doc.ReadWLF(bytes, index, &info.Layout, &info.Background, true);
-    } catch (const std::exception&) {
-      ok = false;
-    }
-    info.Warnings = doc.GetWLFWarnings();
-  } else {
-    TWLLoadResult result = LoadDocumentFromBytes(doc, bytes, &info.Layout, &info.Background);
-    info.Format = result.Format;
-    info.Warnings = result.Warnings;
-    ok = result.Ok;
-  }
-  if (!ok) {
+  // By extension: files of the oldest version have no version record to detect them by.
+  TWLLoadResult result = ext == ".wlf" ? LoadWLFFromBytes(doc, bytes, &info.Layout, &info.Background)
+                                       : LoadDocumentFromBytes(doc, bytes, &info.Layout, &info.Background);
+  info.Format = result.Format;
+  info.Warnings = result.Warnings;
+  if (!result.Ok) {
     doc.Clear();
     error = info.Format == TWLDocumentFormat::WLF ? "the Wordloom document is damaged or uses what this program cannot read"
                                                    : "the text could not be read";
