@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/WLDrawItemLink.h"
 #include "engine/WLItemTypes.h"
 #include "platform/WLGeometry.h"
 #include "platform/WLInput.h"
@@ -39,7 +40,7 @@ public:
   std::unique_ptr<TWLCPInfo> Checkpoint;
   int JumpID = 0;
   std::string Tag;  // empty: no tag
-  int DrawItemNo = -1;
+  TWLDrawItemLink DrawItemNo;  // first draw item (-1: not formatted)
   std::string Hint;
 
   // ------------------------------------------------------------ flags
