@@ -111,14 +111,17 @@ const char kEdited[] = "an edited paragraph of plain words that wraps over two l
 
 enum TPosition { posStart, posMiddle, posEnd };
 
-// The document with one plain paragraph (kEdited) at the position asked; returns its item.
+// The document with one plain paragraph (kEdited) at the position asked, after a short fixed
+// one; returns its item.
 int BuildDocument(TWLLayoutDumpData& d, int paragraphs, TPosition pos) {
   TRandom r(12345);
-  const int before = pos == posStart ? 0 : pos == posMiddle ? paragraphs / 2 : paragraphs - 1;
+  const int before = pos == posStart ? 0 : pos == posMiddle ? paragraphs / 2 : paragraphs - 2;
   AddParagraphs(d, r, before);
+  // The paragraph before is laid out again with it: the same one at every size.
+  d.AppendText("the paragraph before the edited one", 0, 0);
   const int item = d.ItemCount();
   d.AppendText(kEdited, 0, 0);
-  AddParagraphs(d, r, paragraphs - 1 - before);
+  AddParagraphs(d, r, paragraphs - 2 - before);
   return item;
 }
 

@@ -98,6 +98,7 @@ struct TWLJumpInfo {
 };
 
 struct TWLDrawBlock;
+struct TWLDrawItemBaseChunk;
 class TCustomWLData;
 
 // What DrawItemList[i] gives: a copy of the piece with absolute values (Top, ItemNo), read as
@@ -177,21 +178,37 @@ private:
     int Block;
     int Local;
   };
+  // What the walks over all blocks read, kept contiguous: the pieces themselves are in Data.
+  struct THead {
+    int* Base;  // the block's first index, in a chunk slot items link to
+    int Size;
+    int TopShift;
+    int ItemShift;
+    bool Dirty;  // its items' links need refreshing
+    std::unique_ptr<TWLDrawBlock> Data;
+  };
   // Stored position (no window) of index; Local may equal the block size only at the very end.
   TPos Locate(int stored) const;
   int Stored(int index) const;  // -1 inside the window
   void Settle() const;
   void InsertStored(int stored, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> extra);
-  void EraseStored(int stored);
+  void EraseStored(int stored, int count);
+  THead NewHead(int topShift, int itemShift);
+  void InsertBlock(int b, THead head);
+  void EraseBlock(int b);
   void SplitBlock(int b);
   void MergeIfSmall(int b);
   void Touch(int b);
+  void Resized(int b);
 
-  std::vector<std::unique_ptr<TWLDrawBlock>> FBlocks;
+  std::vector<THead> FBlocks;
   int FCount = 0;                // stored pieces
   mutable int FValidBlocks = 0;  // blocks 0..FValidBlocks-1 have their Base right
+  mutable int FLastResized = -1; // the last block resized, made or removed since bases were settled
   mutable int FCacheBlock = 0;   // last block located
-  bool FAnyDirty = false;
+  int FDirtyLo = 0, FDirtyHi = -1;
+  TWLDrawItemBaseChunk* FChunk = nullptr;  // where new blocks take their base slot
+  int FChunkNext = 0;
   int FReuseStart = -1;
   int FReuseCount = 0;
 };

@@ -87,7 +87,7 @@ TEST(DrawStorage, RandomOperationsMatchAPlainList) {
     ref.erase(ref.begin());
   }
   ExpectSame(list, ref);
-  EXPECT_LE(list.MemoryBytes(), 1024u);
+  EXPECT_LE(list.MemoryBytes(), 4096u);
 }
 
 // Data an item kind keeps per piece travels with its piece and reads back with absolute values.
