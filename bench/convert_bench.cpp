@@ -34,7 +34,8 @@ void* operator new(size_t n) {
   Track(p);
   return p;
 }
-void operator delete(void* p) noexcept {
+// Not inlined: GCC would otherwise take the free() for a mismatch with the standard new.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
   if (p) g_live.fetch_sub(malloc_usable_size(p));
   std::free(p);
 }
