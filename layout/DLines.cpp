@@ -93,6 +93,7 @@ void TWLDrawLines::InsertBlock(int b, THead head) {
   FDirty.insert(FDirty.begin() + at, head.Dirty);
   FData.insert(FData.begin() + at, std::move(head.Data));
   if (FLastResized >= b) ++FLastResized;
+  if (FDirtyLo >= b && FDirtyHi >= FDirtyLo) ++FDirtyLo;
   if (FDirtyHi >= b) ++FDirtyHi;
   Resized(b);
   Touch(b);
@@ -108,7 +109,8 @@ void TWLDrawLines::EraseBlock(int b) {
   FDirty.erase(FDirty.begin() + at);
   FData.erase(FData.begin() + at);
   if (FLastResized > b) --FLastResized;
-  if (FDirtyHi >= Blocks()) FDirtyHi = Blocks() - 1;
+  if (FDirtyLo > b) --FDirtyLo;
+  if (FDirtyHi > b) --FDirtyHi;
   FValidBlocks = std::min(FValidBlocks, b);
   FCacheBlock = 0;
   // The piece now first after the gap may have become its item's first piece.
