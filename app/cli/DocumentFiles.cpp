@@ -41,26 +41,43 @@ bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInf
                                        : LoadDocumentFromBytes(doc, bytes, &info.Layout, &info.Background);
   info.Format = result.Format;
   info.Warnings = result.Warnings;
+  info.OddByteReplaced = result.OddByteReplaced;
   if (!result.Ok) {
     doc.Clear();
     error = info.Format == TWLDocumentFormat::WLF ? "the Wordloom document is damaged or uses what this program cannot read"
                                                    : "the text could not be read";
-    if (info.Warnings != 0) error += " (" + DescribeWLFWarnings(info.Warnings) + ")";
+    if (info.Warnings != 0) error += ": " + DescribeWLFWarnings(info.Warnings);
     return false;
   }
   return true;
 }
 
 std::string DescribeWLFWarnings(unsigned warnings) {
-  static const char* const kNames[] = {"wlwUnknownPictureClass", "wlwUnknownControlClass", "wlwStyleIndexReplaced",
-                                       "wlwImageIndexReplaced",  "wlwTextToUnicode",       "wlwTextFromUnicode",
-                                       "wlwBadPictureData",      "wlwUnknownStyleProperty"};
+  static const char* const kWords[] = {
+      "pictures of a kind this program does not know were left out",
+      "controls of a kind this program does not know were left out",
+      "text or paragraph styles the document does not define were replaced by the first style",
+      "pictures missing from their image lists were replaced by the first picture of the list",
+      "8-bit text was converted to Unicode",
+      "Unicode text was converted to 8-bit text (characters its code page lacks became \"?\")",
+      "pictures that could not be read are shown as placeholders",
+      "style settings this program does not know were skipped",
+  };
   std::string out;
   for (unsigned bit = 0; bit < 8; ++bit) {
     if (warnings & (1u << bit)) {
-      if (!out.empty()) out += ", ";
-      out += kNames[bit];
+      if (!out.empty()) out += "; ";
+      out += kWords[bit];
     }
+  }
+  return out;
+}
+
+std::string DescribeLoadWarnings(const TDocumentFileInfo& info) {
+  std::string out = DescribeWLFWarnings(info.Warnings);
+  if (info.OddByteReplaced) {
+    if (!out.empty()) out += "; ";
+    out += "the UTF-16 text ended in half a character, which was replaced by \"\xEF\xBF\xBD\"";
   }
   return out;
 }

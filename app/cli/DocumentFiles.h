@@ -16,6 +16,7 @@ class TWLStyle;
 struct TDocumentFileInfo {
   TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
   TWLFWarnings Warnings = 0;
+  bool OddByteReplaced = false;  // UTF-16 text whose last byte was half a character
   TWLLayoutInfo Layout;
   TWLBackgroundInfo Background;
 };
@@ -34,8 +35,11 @@ enum class TLoadMode {
 bool LoadDocumentFile(TCustomWLData& doc, const std::filesystem::path& path, TDocumentFileInfo& info,
                       std::string& error, TLoadMode mode = TLoadMode::Strict);
 
-// Names of the WLF load warnings set in a warning mask, comma separated.
+// What the WLF load warnings of a mask did to the document, in words, separated by "; ".
 std::string DescribeWLFWarnings(unsigned warnings);
+// Everything a load changed in the document (WLF warnings, text it had to repair), in words;
+// empty when the document is exactly what the file holds.
+std::string DescribeLoadWarnings(const TDocumentFileInfo& info);
 
 // The document in a save format, with the program's WLF options.
 bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSaveFormat format, std::string& bytes,
