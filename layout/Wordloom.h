@@ -38,6 +38,9 @@ class TCustomWordloom : public TWLScroller {
 public:
   TCustomWordloom();
   ~TCustomWordloom() override;
+  // A control whose document is of a derived class (the editor's), made by MakeData.
+  using TDataFactory = std::function<std::unique_ptr<TWordloomWLData>(TCustomWordloom& Control)>;
+  explicit TCustomWordloom(const TDataFactory& MakeData);
 
   // ---------------------------------------------------------------- document and style
   TWordloomWLData& GetData() { return *FData; }
@@ -111,6 +114,8 @@ public:
   void SetItemSelection(int AnchorItem, int AnchorItemOffset, int FocusItem, int FocusItemOffset);
   void SelectAll();
   virtual void ClearSelection();
+  // The selection notification, for a document that moved its caret itself (the editor's).
+  void NotifySelectionChanged() { SelectionChanged(); }
   bool HasSelection(bool CountPartial = false) const;
   bool PointInSelection(int DrawItemIndex, int Position) const;
   // Document coordinates.
