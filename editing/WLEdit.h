@@ -59,6 +59,8 @@ public:
   // Only wltnNone: anything else raises "Not supported in editor".
   void SetTabNavigation(TWLTabNavigationType Value);
 
+  // Every successful change (the document's Modified flag is set then).
+  TWLEditNotifyEvent OnChange;
   TWLEditNotifyEvent OnCaretMove;
   TWLCaretGetOutEvent OnCaretGetOut;
   TWLKeyPressEvent OnKeyPress;

@@ -23,6 +23,7 @@ void TCustomWordloomEdit::Change() {
     FCtrlHyperlinks = false;
     if (!FReadOnly) SetHyperlinkMode(false);
   }
+  if (OnChange) OnChange(*this);
 }
 
 void TCustomWordloomEdit::ClearEditState() { FModified = false; }
