@@ -164,6 +164,9 @@ public:
   TWLItemEntry ExtractItem(int ItemNo);
   // Inserts at Index as is, linking its checkpoint into the chain.
   void InsertItemAsIs(int Index, std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
+  // The same for ranges, moving the tail once (editing and undo of large ranges).
+  TWLItemList ExtractItems(int First, int Count);
+  void InsertItemsAsIs(int Index, TWLItemList Entries);
   void CollectUsedStyles(TWLUsedStyles& Used) const;
   void RenumberStyles(const TWLUsedStyles& Used);
 
