@@ -2,6 +2,8 @@
 // the hyperlink mode and the input-method composition.
 #include "editing/WLEdit.h"
 
+#include "editing/WLEWLData.h"
+
 #include <algorithm>
 
 #include "platform/WLBase.h"
@@ -26,7 +28,20 @@ TCustomWordloomEdit::TCustomWordloomEdit()
   Cursor = crIBeam;
   TabNavigation = wltnNone;
   LiveSpellingMode = wllspOnEdit;
+  // Every change ends the hyperlink mode that Ctrl switched on.
+  EditData().OnLeaveHyperlinkMode = [this] {
+    if (!FCtrlHyperlinks) return;
+    FCtrlHyperlinks = false;
+    if (!GetReadOnly()) SetHyperlinkMode(false);
+  };
 }
+
+TWLEditWLData& TCustomWordloomEdit::EditData() { return static_cast<TWLEditWLData&>(GetData()); }
+const TWLEditWLData& TCustomWordloomEdit::EditData() const { return static_cast<const TWLEditWLData&>(GetData()); }
+
+int TCustomWordloomEdit::GetUndoLimit() const { return EditData().GetUndoLimit(); }
+void TCustomWordloomEdit::SetUndoLimit(int Value) { EditData().SetUndoLimit(Value); }
+bool TCustomWordloomEdit::GetReadOnly() const { return EditData().ReadOnly; }
 
 TCustomWordloomEdit::~TCustomWordloomEdit() {
   if (IWLViewerHost* h = GetHost()) h->StopTimer(kWLCaretBlinkTimer);
@@ -35,7 +50,7 @@ TCustomWordloomEdit::~TCustomWordloomEdit() {
 // ---------------------------------------------------------------- properties
 
 void TCustomWordloomEdit::SetReadOnly(bool Value) {
-  FReadOnly = Value;
+  EditData().ReadOnly = Value;
   SetHyperlinkMode(Value);
   UpdateCaret(false);
   if (IWLViewerHost* h = GetHost()) h->Invalidate();
@@ -55,25 +70,22 @@ bool TCustomWordloomEdit::WantsEditorKey(int Key, TShiftState Shift) const {
 // ---------------------------------------------------------------- caret in draw-item terms
 
 int TCustomWordloomEdit::CaretDrawItemNo() const {
-  const auto& d = GetData();
-  int f = d.FocusDrawItem;
-  return f >= 0 && f < d.DrawItemList.Count() ? f : -1;
+  const TWLEditWLData& d = EditData();
+  int c = d.CaretDrawIndex;
+  return c >= 0 && c < d.DrawItemList.Count() ? c : -1;
 }
 
-int TCustomWordloomEdit::CaretPosition() const { return CaretDrawItemNo() < 0 ? 0 : GetData().FocusOffset; }
-
-int TCustomWordloomEdit::CaretItemNo() const {
-  int d = CaretDrawItemNo();
-  return d < 0 ? -1 : DI(GetData(), d).ItemNo;
+int TCustomWordloomEdit::CaretPosition() const {
+  const TWLEditWLData& d = EditData();
+  if (CaretDrawItemNo() < 0) return 0;
+  int k = d.CaretCharPosNo;
+  if (k >= 0 && k < int(d.CaretPositions.size())) return d.CaretPositions[size_t(k)].Position;
+  return d.FocusOffset;
 }
 
-int TCustomWordloomEdit::CaretItemOffset() const {
-  int d = CaretDrawItemNo();
-  if (d < 0) return 0;
-  int item, offs;
-  GetData().DrawPosToItemPos(d, CaretPosition(), item, offs);
-  return offs;
-}
+int TCustomWordloomEdit::CaretItemNo() const { return CaretDrawItemNo() < 0 ? -1 : EditData().CaretItemIndex(); }
+
+int TCustomWordloomEdit::CaretItemOffset() const { return CaretDrawItemNo() < 0 ? 0 : EditData().CaretItemOffset(); }
 
 int TCustomWordloomEdit::PositionX(int DrawItemNo, int Position) {
   auto& data = GetData();
@@ -100,16 +112,18 @@ int TCustomWordloomEdit::PositionX(int DrawItemNo, int Position) {
 
 // ---------------------------------------------------------------- placing the caret
 
+// The document places its caret (collapsing the selection, or following the moving end) and
+// tells the control back through CaretUpdated.
 void TCustomWordloomEdit::PlaceCaret(int D, int P, bool KeepAnchor) {
-  auto& d = GetData();
+  TWLEditWLData& d = EditData();
   if (D < 0 || D >= d.DrawItemList.Count()) return;
   P = LimitDrawPosition(d, D, P);
   if (KeepAnchor && d.AnchorDrawItem >= 0) {
     d.FocusDrawItem = D;
     d.FocusOffset = P;
+    d.CaretFromSelection();
   } else {
-    d.AnchorDrawItem = d.FocusDrawItem = D;
-    d.AnchorOffset = d.FocusOffset = P;
+    d.SetCaretAtDraw(D, P);
   }
 }
 
@@ -118,7 +132,7 @@ void TCustomWordloomEdit::SetCaretDrawPos(int DrawItemNo, int Position) {
   PlaceCaret(DrawItemNo, Position, false);
   if (had)
     if (IWLViewerHost* h = GetHost()) h->Invalidate();
-  UpdateCaret(true);
+  ScrollCaretIntoView();
 }
 
 void TCustomWordloomEdit::SetCaretItemPos(int ItemNo, int ItemOffset) {
@@ -134,7 +148,7 @@ TRect TCustomWordloomEdit::CaretRect() {
   if (D < 0) return TRect{};
   const TWLDrawLineInfo& d = DI(GetData(), D);
   int h = std::min(d.Height + 2, kMaxCaretHeight);
-  int x = PositionX(D, CaretPosition()) - GetScrollX();
+  int x = CaretDocX() - GetScrollX();
   if (!FPreedit.empty() && GetCanvas() && GetStyle()) {
     // The caret stands inside the pre-edit text drawn at the caret.
     ApplyStyle(*GetStyle(), *GetCanvas(), GetData().GetActualTextStyle(d.ItemNo), wlbdUnspecified, true);
@@ -156,17 +170,26 @@ void TCustomWordloomEdit::InvalidateCaret() {
   h->InvalidateRect(r);
 }
 
-void TCustomWordloomEdit::UpdateCaret(bool ScrollIntoView) {
+int TCustomWordloomEdit::CaretDocX() {
+  const TWLEditWLData& d = EditData();
+  int k = d.CaretCharPosNo;
+  if (k >= 0 && k < int(d.CaretPositions.size())) return d.CaretPositions[size_t(k)].X;
+  return PositionX(CaretDrawItemNo(), CaretPosition());
+}
+
+void TCustomWordloomEdit::ScrollCaretIntoView() {
+  int D = CaretDrawItemNo();
+  if (D < 0) return;
+  const TWLDrawLineInfo& d = DI(GetData(), D);
+  int hgt = std::min(d.Height + 2, kMaxCaretHeight);
+  ShowRectangle(CaretDocX(), d.Top + d.Height - hgt, 1, hgt);
+}
+
+void TCustomWordloomEdit::CaretUpdated() {
+  ++FCaretUpdates;
   IWLViewerHost* h = GetHost();
-  bool show = h && Focused() && CaretDrawItemNo() >= 0 &&
-              !(FReadOnly && (EditorOptions & wloHideReadOnlyCaret));
+  bool show = h && Focused() && CaretDrawItemNo() >= 0 && !(GetReadOnly() && (EditorOptions & wloHideReadOnlyCaret));
   InvalidateCaret();
-  if (ScrollIntoView && CaretDrawItemNo() >= 0) {
-    const TWLDrawLineInfo& d = DI(GetData(), CaretDrawItemNo());
-    int hgt = std::min(d.Height + 2, kMaxCaretHeight);
-    int x = PositionX(CaretDrawItemNo(), CaretPosition());
-    ShowRectangle(x, d.Top + d.Height - hgt, 1, hgt);
-  }
   FCaretShown = show;
   FCaretOn = show;
   FCaretRect = show ? CaretRect() : TRect{};
@@ -177,6 +200,11 @@ void TCustomWordloomEdit::UpdateCaret(bool ScrollIntoView) {
     StopBlink();
   }
   if (OnCaretMove) OnCaretMove(*this);
+}
+
+void TCustomWordloomEdit::UpdateCaret(bool ScrollIntoView) {
+  if (ScrollIntoView) ScrollCaretIntoView();
+  CaretUpdated();
 }
 
 void TCustomWordloomEdit::StartBlink() {
@@ -205,7 +233,7 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
   if (!FPreedit.empty() && FCaretShown && GetStyle()) {
     int D = CaretDrawItemNo();
     const TWLDrawLineInfo& d = DI(GetData(), D);
-    int x = PositionX(D, CaretPosition()) - GetScrollX();
+    int x = CaretDocX() - GetScrollX();
     ApplyStyle(*GetStyle(), Canvas, GetData().GetActualTextStyle(d.ItemNo), wlbdUnspecified, true);
     TWLFont f = Canvas.GetFont();
     f.Style |= fsUnderline;
@@ -225,37 +253,36 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
 
 // ---------------------------------------------------------------- selection and caret
 
+// A selection made by the mouse or the selection operations: the caret goes to its moving end
+// (past a list marker there).
 void TCustomWordloomEdit::SelectionChanged() {
-  auto& d = GetData();
-  int D = CaretDrawItemNo();
-  if (D < 0 && d.DrawItemList.Count() > 0 && d.AnchorDrawItem < 0) {
-    // No selection at all: the caret goes to the document start.
-    PlaceCaret(0, FirstDrawPosition(d, 0), false);
-    D = 0;
-  }
-  // The caret never stands on a list marker.
-  if (D >= 0 && IsMarkerDrawItem(D) && D + 1 < d.DrawItemList.Count()) {
-    d.FocusDrawItem = D + 1;
-    d.FocusOffset = FirstDrawPosition(d, D + 1);
-    if (!HasSelection()) {
-      d.AnchorDrawItem = d.FocusDrawItem;
-      d.AnchorOffset = d.FocusOffset;
+  TWLEditWLData& d = EditData();
+  const int n = d.DrawItemList.Count();
+  if (n > 0 && (d.FocusDrawItem < 0 || d.FocusDrawItem >= n)) {
+    d.SetCaretAtDraw(0, FirstDrawPosition(d, 0));
+  } else if (n > 0) {
+    if (IsMarkerDrawItem(d.FocusDrawItem) && d.FocusDrawItem + 1 < n) {
+      bool collapsed = !HasSelection();
+      d.FocusOffset = FirstDrawPosition(d, ++d.FocusDrawItem);
+      if (collapsed) {
+        d.AnchorDrawItem = d.FocusDrawItem;
+        d.AnchorOffset = d.FocusOffset;
+      }
     }
+    d.CaretFromSelection();
   }
-  UpdateCaret(false);
   TCustomWordloom::SelectionChanged();
 }
 
 void TCustomWordloomEdit::ClearSelection() {
-  auto& d = GetData();
+  TWLEditWLData& d = EditData();
   int D = CaretDrawItemNo();
   if (D < 0) {
     TCustomWordloom::ClearSelection();
     return;
   }
   bool had = HasSelection();
-  d.AnchorDrawItem = D;
-  d.AnchorOffset = d.FocusOffset;
+  d.SetCaretAtDraw(D, CaretPosition());
   if (had)
     if (IWLViewerHost* h = GetHost()) h->Invalidate();
   TCustomWordloom::SelectionChanged();
@@ -264,8 +291,7 @@ void TCustomWordloomEdit::ClearSelection() {
 void TCustomWordloomEdit::Clear() {
   SetPreedit({}, 0);
   TCustomWordloom::Clear();
-  ClearEditState();
-  UpdateCaret(false);
+  CaretUpdated();
 }
 
 void TCustomWordloomEdit::AfterScroll(bool Vertical) {
@@ -276,15 +302,28 @@ void TCustomWordloomEdit::AfterScroll(bool Vertical) {
   }
 }
 
+// The caret's x changed with the layout: its positions are found again (the selection is kept).
+void TCustomWordloomEdit::RefreshCaret() {
+  TWLEditWLData& d = EditData();
+  const int n = d.DrawItemList.Count();
+  if (n == 0) {
+    CaretUpdated();
+    return;
+  }
+  if (d.FocusDrawItem >= 0 && d.FocusDrawItem < n)
+    d.CaretFromSelection(true);
+  else
+    d.SetCaretAtDraw(0, FirstDrawPosition(d, 0), true);
+}
+
 void TCustomWordloomEdit::WindowResized() {
   TCustomWordloom::WindowResized();
-  if (CaretDrawItemNo() < 0 && GetData().DrawItemList.Count() > 0) PlaceCaret(0, FirstDrawPosition(GetData(), 0), false);
-  UpdateCaret(false);
+  RefreshCaret();
 }
 
 void TCustomWordloomEdit::HostAttached() {
   TCustomWordloom::HostAttached();
-  if (CaretDrawItemNo() < 0 && GetData().DrawItemList.Count() > 0) PlaceCaret(0, FirstDrawPosition(GetData(), 0), false);
+  RefreshCaret();
 }
 
 // ---------------------------------------------------------------- focus
@@ -299,7 +338,7 @@ void TCustomWordloomEdit::DoEnter(bool ByTab, bool Backward) {
 void TCustomWordloomEdit::DoExit() {
   TCustomWordloom::DoExit();
   FCtrlHyperlinks = false;
-  if (!FReadOnly) SetHyperlinkMode(false);
+  if (!GetReadOnly()) SetHyperlinkMode(false);
   if (IWLViewerHost* h = GetHost()) h->SetCursor(Cursor);
   InvalidateCaret();
   FCaretShown = FCaretOn = false;

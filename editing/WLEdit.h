@@ -48,11 +48,17 @@ public:
   TCustomWordloomEdit();
   ~TCustomWordloomEdit() override;
 
+  // The editable document.
+  TWLEditWLData& EditData();
+  const TWLEditWLData& EditData() const;
+
   // ---------------------------------------------------------------- published settings
   TWLEditorOptions EditorOptions = wlDefaultEditorOptions;
-  int UndoLimit = -1;
+  // -1: unlimited; 0: no undo.
+  int GetUndoLimit() const;
+  void SetUndoLimit(int Value);
   uint16_t AcceptDragDropFormats = 191;
-  bool GetReadOnly() const { return FReadOnly; }
+  bool GetReadOnly() const;
   // Switches the hyperlink mode with the value and repaints.
   void SetReadOnly(bool Value);
   TWLTabNavigationType GetTabNavigation() const { return TabNavigation; }
@@ -89,6 +95,11 @@ public:
   bool CaretShown() const { return FCaretShown; }
   // Re-creates the caret for the current position: visibility, place, scrolling, OnCaretMove.
   void UpdateCaret(bool ScrollIntoView);
+  // Scrolls the caret rectangle into view.
+  void ScrollCaretIntoView();
+  // The document placed its caret (after every caret update): the caret is shown there and
+  // OnCaretMove is raised.
+  void CaretUpdated();
 
   // ---------------------------------------------------------------- editing entry points
   // "Make sure the document is not empty": an empty document gets one empty text item.
@@ -141,10 +152,11 @@ protected:
 private:
   // The editable document behind the viewer's (WLEditOps.cpp).
   static std::unique_ptr<TWordloomWLData> MakeEditDocument(TCustomWordloom& Control);
+  // After an edit: the caret is scrolled into view, the caption and commands follow.
+  void AfterEdit();
   // Editing operations of the document, each inside the gate PrepareChange ... Change.
   bool PrepareChange();
   void Change();
-  void ClearEditState();
   // Typed text (one undo group with the deletion of the selection it replaces).
   void TypeText(const std::u16string& Text);
   void TypeTab();
@@ -180,10 +192,11 @@ private:
   // Hyperlink mode.
   void SetHyperlinkMode(bool On);
   void InvalidateCaret();
+  int CaretDocX();
+  void RefreshCaret();
   void StartBlink();
   void StopBlink();
 
-  bool FReadOnly = false;
   bool FCtrlHyperlinks = false;
   bool FCaretShown = false;
   bool FCaretOn = false;
@@ -194,7 +207,7 @@ private:
   bool FKeyHandled = false;
   // The current move extends the selection (Shift held).
   bool FShiftMove = false;
-  bool FModified = false;
+  int FCaretUpdates = 0;
 };
 
 class TWordloomEdit : public TCustomWordloomEdit {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editing/WLEdit.h"
+#include "editing/WLEWLData.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemTypes.h"
 #include "engine/WLStyle.h"

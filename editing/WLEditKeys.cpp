@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editing/WLEdit.h"
+#include "editing/WLEWLData.h"
 #include "engine/WLStyle.h"
 
 namespace {
@@ -137,6 +138,7 @@ bool TCustomWordloomEdit::ArrowKey(int Key, TShiftState Shift) {
   }
   int oldA = d.AnchorDrawItem, oldAO = d.AnchorOffset, oldF = d.FocusDrawItem, oldFO = d.FocusOffset;
   FShiftMove = shift;
+  const int updates = FCaretUpdates;
   bool ok = true;
   TWLGetOutDirection dir = wldLeft;
   switch (Key) {
@@ -159,15 +161,18 @@ bool TCustomWordloomEdit::ArrowKey(int Key, TShiftState Shift) {
     default: break;
   }
   FShiftMove = false;
-  if (shift && ParagraphMode()) WidenToParagraphs();
+  if (shift && ParagraphMode()) {
+    WidenToParagraphs();
+    EditData().CaretFromSelection();
+  }
   bool changed = oldA != d.AnchorDrawItem || oldAO != d.AnchorOffset || oldF != d.FocusDrawItem ||
                  oldFO != d.FocusOffset;
+  // A move that went nowhere still updates the caret.
+  if (updates == FCaretUpdates) CaretUpdated();
+  ScrollCaretIntoView();
   if (shift && changed) {
     if (IWLViewerHost* h = GetHost()) h->Invalidate();
-    UpdateCaret(true);
     TCustomWordloom::SelectionChanged();
-  } else {
-    UpdateCaret(true);
   }
   if (!ok && OnCaretGetOut) OnCaretGetOut(*this, dir);
   return true;
@@ -176,7 +181,7 @@ bool TCustomWordloomEdit::ArrowKey(int Key, TShiftState Shift) {
 void TCustomWordloomEdit::KeyUp(int Key, TShiftState /*Shift*/) {
   if (Key == VK_CONTROL && FCtrlHyperlinks) {
     FCtrlHyperlinks = false;
-    if (!FReadOnly) SetHyperlinkMode(false);
+    if (!GetReadOnly()) SetHyperlinkMode(false);
   }
 }
 

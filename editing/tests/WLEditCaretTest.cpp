@@ -64,9 +64,9 @@ const std::vector<TMoveCase> kMoves = {
     {"KeysThatDoNothing", {"ab"}, 0, 2, {{VK_SHIFT}, {VK_ESCAPE}, {0x70}, {0x87}, {0x14}, {229}, {170}, {250}}, "0:2", "", {}},
 };
 
-struct EditCaretMoves : ::testing::TestWithParam<TMoveCase> {};
+struct EditorCaretMoves : ::testing::TestWithParam<TMoveCase> {};
 
-TEST_P(EditCaretMoves, Case) {
+TEST_P(EditorCaretMoves, Case) {
   const TMoveCase& c = GetParam();
   TEditTestBase t;
   t.Start(c.Paras);
@@ -78,12 +78,12 @@ TEST_P(EditCaretMoves, Case) {
   EXPECT_EQ(t.getOuts, c.GetOuts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditCaretMoves, ::testing::ValuesIn(kMoves),
+INSTANTIATE_TEST_SUITE_P(Table, EditorCaretMoves, ::testing::ValuesIn(kMoves),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-struct EditCaretTest : ::testing::Test, TEditTestBase {};
+struct EditorCaretTest : ::testing::Test, TEditTestBase {};
 
-TEST_F(EditCaretTest, RightToLeftControlSwapsLeftAndRight) {
+TEST_F(EditorCaretTest, RightToLeftControlSwapsLeftAndRight) {
   Start({"hello"});
   e.SetBiDiMode(wlbdRightToLeft);
   e.SetCaretItemPos(0, 3);
@@ -94,7 +94,7 @@ TEST_F(EditCaretTest, RightToLeftControlSwapsLeftAndRight) {
   EXPECT_EQ(Caret(), "0:2");
 }
 
-TEST_F(EditCaretTest, WrappedLineLeftGoesToPreviousDrawItemEnd) {
+TEST_F(EditorCaretTest, WrappedLineLeftGoesToPreviousDrawItemEnd) {
   // 40 characters in a 166-pixel text width: wrapped after a space.
   e.SetWindowSize(200, 200);
   Start({"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii"});
@@ -114,7 +114,7 @@ TEST_F(EditCaretTest, WrappedLineLeftGoesToPreviousDrawItemEnd) {
   EXPECT_EQ(e.CaretItemOffset(), offs + 1);
 }
 
-TEST_F(EditCaretTest, SurrogatePairIsOneStep) {
+TEST_F(EditorCaretTest, SurrogatePairIsOneStep) {
   style->TextStyles[0].Unicode = true;
   d().AppendTextW(u"a\U0001F600b", 0, 0);
   e.Format();
@@ -126,7 +126,7 @@ TEST_F(EditCaretTest, SurrogatePairIsOneStep) {
   EXPECT_EQ(Caret(), "0:2");
 }
 
-TEST_F(EditCaretTest, CaretNeverStandsOnAListMarker) {
+TEST_F(EditorCaretTest, CaretNeverStandsOnAListMarker) {
   AddBulletList(*style, 20, 0, 0);
   AddMarker(d(), 0, 0);
   d().AppendText("ab", 0, -1);
@@ -152,8 +152,8 @@ TEST_F(EditCaretTest, CaretNeverStandsOnAListMarker) {
   EXPECT_EQ(Caret(), "1:3");
 }
 
-struct EditPageTest : ::testing::Test, TEditTestBase {
-  EditPageTest() : TEditTestBase(300, 200) {
+struct EditorPageTest : ::testing::Test, TEditTestBase {
+  EditorPageTest() : TEditTestBase(300, 200) {
     std::vector<std::string> lines;
     for (int i = 0; i < 100; ++i) lines.push_back("line " + std::to_string(i));
     Start(lines);
@@ -162,7 +162,7 @@ struct EditPageTest : ::testing::Test, TEditTestBase {
   static int LineAt(int y) { return (y - 5) / 13; }
 };
 
-TEST_F(EditPageTest, PageDownGoesThreeQuartersDownAndPutsTheLineOnTop) {
+TEST_F(EditorPageTest, PageDownGoesThreeQuartersDownAndPutsTheLineOnTop) {
   int h = e.ClientHeight();
   Key(VK_NEXT);
   int expected = LineAt(0 + 3 * h / 4);
@@ -180,13 +180,13 @@ TEST_F(EditPageTest, PageDownGoesThreeQuartersDownAndPutsTheLineOnTop) {
   EXPECT_EQ(Caret(), std::to_string(LineAt(sy - 3 * h / 4)) + ":1");
 }
 
-TEST_F(EditPageTest, PageDownKeepsX) {
+TEST_F(EditorPageTest, PageDownKeepsX) {
   e.SetCaretItemPos(0, 4);
   Key(VK_NEXT);
   EXPECT_EQ(e.CaretItemOffset(), 4);
 }
 
-TEST_F(EditPageTest, TinyClientHeightStillEnds) {
+TEST_F(EditorPageTest, TinyClientHeightStillEnds) {
   e.SetWindowSize(300, 1);
   Key(VK_NEXT);
   EXPECT_EQ(Caret(), "1:1");
@@ -196,7 +196,7 @@ TEST_F(EditPageTest, TinyClientHeightStillEnds) {
   EXPECT_EQ(Caret(), "1:1");
 }
 
-TEST_F(EditCaretTest, PageKeysOnLastPageGoToTheEnds) {
+TEST_F(EditorCaretTest, PageKeysOnLastPageGoToTheEnds) {
   std::vector<std::string> lines;
   for (int i = 0; i < 20; ++i) lines.push_back("x");
   Start(lines);

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct EditControlTest : ::testing::Test, TEditTestBase {
+struct EditorControlTest : ::testing::Test, TEditTestBase {
   bool Painted(const TRect& r) {
     TWLFixedCanvas target(96, 96, TSize{300, 200});
     TWLRecordingCanvas rec(target);
@@ -22,12 +22,12 @@ struct EditControlTest : ::testing::Test, TEditTestBase {
   }
 };
 
-TEST(EditDefaults, PublishedProperties) {
+TEST(EditorDefaults, PublishedProperties) {
   TWordloomEdit e;
   EXPECT_EQ(e.EditorOptions, wloCtrlJumps | wloWantTabs);
   EXPECT_EQ(e.EditorOptions, 0x12);
   EXPECT_FALSE(e.GetReadOnly());
-  EXPECT_EQ(e.UndoLimit, -1);
+  EXPECT_EQ(e.GetUndoLimit(), -1);
   EXPECT_EQ(e.AcceptDragDropFormats, 191);
   EXPECT_EQ(e.GetTabNavigation(), wltnNone);
   EXPECT_EQ(e.Cursor, crIBeam);
@@ -36,7 +36,7 @@ TEST(EditDefaults, PublishedProperties) {
   EXPECT_FALSE(e.HyperlinkMode());
 }
 
-TEST(EditDefaults, TabNavigationOtherThanNoneIsRefused) {
+TEST(EditorDefaults, TabNavigationOtherThanNoneIsRefused) {
   TWordloomEdit e;
   for (TWLTabNavigationType t : {wltnTab, wltnCtrlTab}) {
     try {
@@ -50,7 +50,7 @@ TEST(EditDefaults, TabNavigationOtherThanNoneIsRefused) {
   e.SetTabNavigation(wltnNone);
 }
 
-TEST_F(EditControlTest, CaretIsOnePixelDrawItemHeightPlusTwoBottomAligned) {
+TEST_F(EditorControlTest, CaretIsOnePixelDrawItemHeightPlusTwoBottomAligned) {
   Start({"hello", "world"});
   e.SetCaretItemPos(1, 3);
   // Line 2: top 18, 13 high; x = 5 + 2 characters of 6 pixels.
@@ -63,13 +63,13 @@ TEST_F(EditControlTest, CaretIsOnePixelDrawItemHeightPlusTwoBottomAligned) {
   EXPECT_TRUE(Painted(r));
 }
 
-TEST_F(EditControlTest, CaretHeightIsCappedAtAThousand) {
+TEST_F(EditorControlTest, CaretHeightIsCappedAtAThousand) {
   style->TextStyles[0].Size = 1000;  // 1333 pixels high on T96
   Start({"x"});
   EXPECT_EQ(e.CaretRect().Bottom - e.CaretRect().Top, 1000);
 }
 
-TEST_F(EditControlTest, CaretBlinksOnItsTimerAndIsSolidAfterAMove) {
+TEST_F(EditorControlTest, CaretBlinksOnItsTimerAndIsSolidAfterAMove) {
   Start({"hello"});
   ASSERT_EQ(host.Timers.count(kWLCaretBlinkTimer), 1u);
   EXPECT_EQ(host.Timers[kWLCaretBlinkTimer], kWLCaretBlinkInterval);
@@ -89,7 +89,7 @@ TEST_F(EditControlTest, CaretBlinksOnItsTimerAndIsSolidAfterAMove) {
   EXPECT_EQ(e.CaretRect().Left, r.Left + 6);
 }
 
-TEST_F(EditControlTest, CaretHiddenWithoutFocusAndWhenReadOnlyHidesIt) {
+TEST_F(EditorControlTest, CaretHiddenWithoutFocusAndWhenReadOnlyHidesIt) {
   Start({"hello"});
   host.HasFocus = false;
   e.DoExit();
@@ -108,7 +108,7 @@ TEST_F(EditControlTest, CaretHiddenWithoutFocusAndWhenReadOnlyHidesIt) {
   EXPECT_TRUE(e.CaretShown());
 }
 
-TEST_F(EditControlTest, CaretMoveIsRaisedAfterEveryCaretUpdate) {
+TEST_F(EditorControlTest, CaretMoveIsRaisedAfterEveryCaretUpdate) {
   Start({"ab"});
   int before = caretMoves;
   Key(VK_RIGHT);
@@ -119,7 +119,7 @@ TEST_F(EditControlTest, CaretMoveIsRaisedAfterEveryCaretUpdate) {
   EXPECT_EQ(caretMoves, before + 3);
 }
 
-TEST_F(EditControlTest, ClickPlacesCaretDragSelectsWithCaretAtMovingEnd) {
+TEST_F(EditorControlTest, ClickPlacesCaretDragSelectsWithCaretAtMovingEnd) {
   style->SelectionMode = wlsmChar;
   Start({"hello world", "second"});
   e.MouseDown(M(5 + 6 * 2 + 1, 8, ssLeft));
@@ -137,7 +137,7 @@ TEST_F(EditControlTest, ClickPlacesCaretDragSelectsWithCaretAtMovingEnd) {
   EXPECT_EQ(Sel(), "0:5-1:1");
 }
 
-TEST_F(EditControlTest, ClearSelectionKeepsTheCaret) {
+TEST_F(EditorControlTest, ClearSelectionKeepsTheCaret) {
   Start({"hello"});
   Key(VK_RIGHT, ssShift);
   Key(VK_RIGHT, ssShift);
@@ -147,9 +147,9 @@ TEST_F(EditControlTest, ClearSelectionKeepsTheCaret) {
   EXPECT_EQ(Caret(), "0:3");
 }
 
-struct EditHyperlinkTest : EditControlTest {
+struct EditorHyperlinkTest : EditorControlTest {
   int jumps = 0;
-  EditHyperlinkTest() {
+  EditorHyperlinkTest() {
     int linkNo = style->TextStyles.Count();
     TFontInfo& link = AddTextStyle(*style);
     link.Jump = true;
@@ -167,7 +167,7 @@ struct EditHyperlinkTest : EditControlTest {
   }
 };
 
-TEST_F(EditHyperlinkTest, CtrlSwitchesTheModeOnAndReleasingEndsIt) {
+TEST_F(EditorHyperlinkTest, CtrlSwitchesTheModeOnAndReleasingEndsIt) {
   ClickLink();
   EXPECT_EQ(jumps, 0);
   EXPECT_EQ(Caret(), "1:2");
@@ -187,7 +187,7 @@ TEST_F(EditHyperlinkTest, CtrlSwitchesTheModeOnAndReleasingEndsIt) {
   EXPECT_EQ(jumps, 1);
 }
 
-TEST_F(EditHyperlinkTest, FocusLossEndsTheModeAndWithoutCtrlJumpsCtrlDoesNothing) {
+TEST_F(EditorHyperlinkTest, FocusLossEndsTheModeAndWithoutCtrlJumpsCtrlDoesNothing) {
   Key(VK_CONTROL, ssCtrl);
   ASSERT_TRUE(e.HyperlinkMode());
   host.HasFocus = false;
@@ -200,7 +200,7 @@ TEST_F(EditHyperlinkTest, FocusLossEndsTheModeAndWithoutCtrlJumpsCtrlDoesNothing
   EXPECT_FALSE(e.HyperlinkMode());
 }
 
-TEST_F(EditHyperlinkTest, ReadOnlyTurnsTheModeOnUntilCleared) {
+TEST_F(EditorHyperlinkTest, ReadOnlyTurnsTheModeOnUntilCleared) {
   e.SetReadOnly(true);
   EXPECT_TRUE(e.HyperlinkMode());
   ClickLink();
@@ -213,7 +213,7 @@ TEST_F(EditHyperlinkTest, ReadOnlyTurnsTheModeOnUntilCleared) {
   EXPECT_FALSE(e.HyperlinkMode());
 }
 
-TEST(EditKeysWanted, ReturnAndTabFollowTheOptions) {
+TEST(EditorKeysWanted, ReturnAndTabFollowTheOptions) {
   TWordloomEdit e;
   EXPECT_TRUE(e.WantsEditorKey(VK_RETURN, 0));
   EXPECT_TRUE(e.WantsEditorKey(VK_TAB, 0));
