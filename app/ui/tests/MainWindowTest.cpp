@@ -60,7 +60,9 @@ TEST_F(MainWindowTest, OpensAFileAndStaysUsableAfterAFailure) {
   // Not named after the unreadable file.
   EXPECT_EQ(window.windowTitle(), "Untitled.wlf[*] (*) - Inkmere");
   EXPECT_FALSE(window.Named());
-  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 0);
+  // An editor's empty document holds one empty text item for the caret.
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 1);
+  EXPECT_EQ(window.Viewer().Core().GetData().GetItemTextRaw(0), "");
 
   shown.clear();
   EXPECT_FALSE(window.OpenFile(Write("bad.wlf", "-8 1 3\n0 5 0 0 0 0\n")));
