@@ -393,8 +393,9 @@ void TCustomWordloomEdit::CommitComposition(const std::u16string& Text) {
   if (Text.empty()) return;
   if (!PrepareChange()) return;
   SwitchToUnicodeStyle();
-  TypeText(Text);
-  Change();
+  // Composed text is typed text: one group even when it is one character.
+  EditData().InsertTextUnicode(Text);
+  AfterEdit();
 }
 
 TRect TCustomWordloomEdit::CompositionRect() {

@@ -13,6 +13,8 @@
 #include "layout/Wordloom.h"
 
 class TWLEditWLData;
+struct TWLTextFormat;
+struct TWLParaFormat;
 
 // Editor options, a 16-bit set in this bit order.
 using TWLEditorOptions = uint16_t;
@@ -112,6 +114,13 @@ public:
   void ClearSelectionText();
   bool GetModified() const;
   void SetModified(bool Value);
+  // Formatting through find-or-add styles: the selection's text or paragraphs (without a
+  // selection the current text style, or the caret's paragraph).
+  void ApplyTextFormat(const TWLTextFormat& Format);
+  void ApplyParaFormat(const TWLParaFormat& Format);
+  // Bold, italic, underline or strike-out: added when the current text style lacks it.
+  void ToggleFontStyle(TFontStyles Style);
+  void SetAlignment(TWLAlignment Alignment);
 
   // ---------------------------------------------------------------- input-method composition
   // Pre-edit text shown at the caret (empty: none), its cursor within it.
@@ -154,9 +163,8 @@ private:
   static std::unique_ptr<TWordloomWLData> MakeEditDocument(TCustomWordloom& Control);
   // After an edit: the caret is scrolled into view, the caption and commands follow.
   void AfterEdit();
-  // Editing operations of the document, each inside the gate PrepareChange ... Change.
+  // Editing operations of the document (each opens and closes the gate itself).
   bool PrepareChange();
-  void Change();
   // Typed text (one undo group with the deletion of the selection it replaces).
   void TypeText(const std::u16string& Text);
   void TypeTab();

@@ -61,10 +61,7 @@ bool TCustomWordloomEdit::KeyDown(int Key, TShiftState Shift) {
       if (OnCutRequest) OnCutRequest(*this);
       return true;
     }
-    if (PrepareChange()) {
-      DeleteSelectionOp();
-      Change();
-    }
+    DeleteSelectionOp();
     return true;
   }
   if (Key == VK_CONTROL) {

@@ -146,6 +146,6 @@ void TInkmereMainWindow::closeEvent(QCloseEvent* Event) {
     Event->ignore();
 }
 
-void TInkmereMainWindow::ApplyFontStyle(int Style) { (void)Style; }
+void TInkmereMainWindow::ApplyFontStyle(int Style) { Editor().ToggleFontStyle(TFontStyles(Style)); }
 
-void TInkmereMainWindow::ApplyAlignment(int Alignment) { (void)Alignment; }
+void TInkmereMainWindow::ApplyAlignment(int Alignment) { Editor().SetAlignment(TWLAlignment(Alignment)); }
