@@ -19,7 +19,9 @@ TWLFormatPass::TWLFormatPass(TCustomWLFormattedData& Data, TWLCanvas& C, bool De
     : D(Data), Canvas(C), Style(*Data.GetStyleSheet()), M(C), DeepFormat(Deep) {
   Flags = D.GetDocumentFlags();
   HideWrapSpaces = (Flags & dfHideWrapSpaces) != 0;
-  Hypertext = (Flags & dfHypertext) != 0;
+  // An editor switches hyperlinks on and off with Ctrl: its hot areas are always kept, so that
+  // the switch needs no new layout (the viewer's mouse looks at dfHypertext).
+  Hypertext = (Flags & (dfHypertext | dfEditor)) != 0;
   ShowSpecialCharacters = (D.GetOptions() & wloShowSpecialCharacters) != 0;
 }
 

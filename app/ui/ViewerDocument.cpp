@@ -13,7 +13,7 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer) {
 }
 
 bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
-                      std::string* Warnings) {
+                      std::string* Warnings, TDocumentFileInfo* Info) {
   Viewer.Clear();
   Viewer.SetBackgroundBitmap(nullptr);
   Viewer.SetBackgroundStyle(bsNoBitmap);
@@ -38,5 +38,6 @@ bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path
     Viewer.Clear();
   }
   Viewer.Format();
+  if (Info) *Info = ok ? std::move(info) : TDocumentFileInfo();
   return ok;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 
@@ -16,7 +17,7 @@
 #include "app/cli/DocumentFiles.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/RenderPng.h"
-#include "app/ui/WLViewerWidget.h"
+#include "app/ui/WLEditorWidget.h"
 #include "layout/WLWLData.h"
 #include "engine/CWLDataRoot.h"
 #include "engine/WLStyle.h"
@@ -47,17 +48,22 @@ TEST_F(MainWindowTest, OpensAFileAndStaysUsableAfterAFailure) {
   TInkmereMainWindow window;
   QString shown;
   window.ShowError = [&](const QString& m) { shown = m; };
-  EXPECT_EQ(window.windowTitle(), "Inkmere");
+  EXPECT_EQ(window.windowTitle(), "Untitled.wlf[*] (*) - Inkmere");
 
   ASSERT_TRUE(window.OpenFile(Write("a.txt", "First line\r\nSecond line\r\n")));
   EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 3);
-  EXPECT_TRUE(window.windowTitle().startsWith("a.txt"));
+  EXPECT_EQ(window.windowTitle(), "a.txt[*] - Inkmere");
   EXPECT_GT(window.Viewer().Core().GetData().DocumentHeight, 0);
 
   EXPECT_FALSE(window.OpenFile(dir / "missing.wlf"));
   EXPECT_TRUE(shown.contains("missing.wlf"));
-  EXPECT_EQ(window.windowTitle(), "Inkmere");
-  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 0);
+  EXPECT_TRUE(shown.startsWith("Error loading file.\n\nPossible reasons:\n"));
+  // Not named after the unreadable file.
+  EXPECT_EQ(window.windowTitle(), "Untitled.wlf[*] (*) - Inkmere");
+  EXPECT_FALSE(window.Named());
+  // An editor's empty document holds one empty text item for the caret.
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 1);
+  EXPECT_EQ(window.Viewer().Core().GetData().GetItemTextRaw(0), "");
 
   shown.clear();
   EXPECT_FALSE(window.OpenFile(Write("bad.wlf", "-8 1 3\n0 5 0 0 0 0\n")));
@@ -107,17 +113,21 @@ TEST_F(MainWindowTest, HyperlinksReportTheirNumberOnHoverAndClick) {
   ASSERT_TRUE(window.OpenFile(file));
   QApplication::processEvents();
   QWidget* viewport = window.Viewer().viewport();
+  // An editor follows hyperlinks while Ctrl is held.
+  window.Viewer().setFocus();
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(&window.Viewer(), &ctrl);
   // Margin 5 plus "go " in Arial: the link starts well before x = 40 and is wider than 10 pixels.
   const QPointF onLink(45, 10);
   QMouseEvent move(QEvent::MouseMove, onLink, viewport->mapToGlobal(onLink), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+                   Qt::ControlModifier);
   QApplication::sendEvent(viewport, &move);
   EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
   window.statusBar()->clearMessage();
   QMouseEvent press(QEvent::MouseButtonPress, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+                    Qt::ControlModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+                      Qt::NoButton, Qt::ControlModifier);
   QApplication::sendEvent(viewport, &press);
   QApplication::sendEvent(viewport, &release);
   EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
