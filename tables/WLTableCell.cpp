@@ -80,6 +80,11 @@ int TWLTableCellData::MinContentWidth(const TWLScaleRecord* Scale, TWLCanvas* Ca
   return w == 0 ? 10 : w;
 }
 
+int TWLTableCellData::ContentHeight() const {
+  const TWLScaleRecord& sc = GetScaleRecord();
+  return std::max(DocumentHeight - sc.ScaleY(GetTopMargin()) - sc.ScaleY(GetBottomMargin()), 0);
+}
+
 // ---------------------------------------------------------------- host
 
 TCustomWLData* TWLTableCellData::GetParentData() const {

@@ -52,7 +52,8 @@ public:
   void FormatAtWidth(int Width, bool Force, TWLCanvas* Canvas);
   // The narrowest content width (10 for content that needs none).
   int MinContentWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas);
-  int ContentHeight() const { return DocumentHeight; }
+  // The laid-out height without the padding.
+  int ContentHeight() const;
 
   // ------------------------------------------------------------ host operations
   TCustomWLData* GetParentData() const override;

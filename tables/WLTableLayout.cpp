@@ -412,7 +412,7 @@ public:
   // max(content height, BestHeight); the content counts 0 under wltoIgnoreContentHeight when a
   // best height is set. Both in target pixels.
   int CellHeightOf(const TWLTableCellData& cell) const {
-    int content = cell.ContentHeight() - 2 * SY(P);
+    int content = cell.ContentHeight();
     if ((T.Options & wltoIgnoreContentHeight) && cell.BestHeight != 0) content = 0;
     return std::max(content, SY(cell.BestHeight));
   }
