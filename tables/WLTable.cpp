@@ -172,9 +172,12 @@ bool TWLTableItemInfo::MergeBlock(int Row, int Col, int RowSpan, int ColSpan) {
   TWLTableCellData* cell = GetCell(Row, Col);
   if (!cell || RowSpan < 1 || ColSpan < 1) return false;
   if (RowSpan > RowCount() - Row || ColSpan > ColCount() - Col) return false;
+  // The new block holds the cell's own block; every other slot in it is a cell of its own.
+  if (RowSpan < cell->RowSpan || ColSpan < cell->ColSpan) return false;
+  auto inOwn = [&](int r, int c) { return r < Row + cell->RowSpan && c < Col + cell->ColSpan; };
   for (int r = Row; r < Row + RowSpan; ++r)
     for (int c = Col; c < Col + ColSpan; ++c) {
-      if (r == Row && c == Col) continue;
+      if (inOwn(r, c)) continue;
       const TWLTableCellData* other = Rows[r][c];
       if (!other || other->ColSpan != 1 || other->RowSpan != 1) return false;
     }

@@ -240,7 +240,7 @@ public:
         TableProperty(rest, v);  // values of the wrong type or unknown names are skipped
       }
     }
-    if (!Rd.ReadListEnd()) return Fail();
+    if (!Rd.EndOfList()) return Fail();  // the wrapper has no children
     return T.CheckInvariants() || Fail();
   }
 
@@ -319,7 +319,7 @@ private:
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         if (covered[static_cast<size_t>(r) * cols + c]) continue;
-        if (Rd.EndOfList()) return Fail(kWrongEnd);
+        if (Rd.NextIs(TWLValueType::vaNull)) return Fail(kWrongEnd);
         int32_t colSpan, rowSpan;
         if (!Rd.ReadInt32(colSpan) || !Rd.ReadInt32(rowSpan)) return Fail();
         if (colSpan < 1 || rowSpan < 1 || colSpan > cols - c || rowSpan > rows - r) return Fail();
@@ -336,8 +336,8 @@ private:
         cell.RowSpan = rowSpan;
         if (!Cell(cell)) return false;
       }
-    if (!Rd.EndOfList()) return Fail(kWrongEnd);
-    return true;
+    if (!Rd.NextIs(TWLValueType::vaNull)) return Fail(kWrongEnd);
+    return Rd.ReadListEnd() || Fail();
   }
 
   bool Cell(TWLTableCellData& cell) {
@@ -379,18 +379,17 @@ private:
         cell.SetBackgroundStyle(s);
       } else if (n == "BackgroundImageFileName") AsString(v, cell.BackgroundImageFileName);
     }
-    if (!Rd.ReadListEnd()) return Fail();
-    return true;
+    return Rd.EndOfList() || Fail();  // a cell has no children
   }
 
   bool RowVAlign() {
     if (!Rd.ReadListBegin()) return false;
-    for (int r = 0; !Rd.EndOfList(); ++r) {
+    for (int r = 0; !Rd.NextIs(TWLValueType::vaNull); ++r) {
       int64_t v;
       if (!Rd.ReadInteger(v)) return false;
       if (r < T.RowCount()) T.Rows[r].VAlign = v >= 0 && v < kWLCellVAlignCount ? TWLCellVAlign(v) : wlcTop;
     }
-    return !Rd.Failed();
+    return Rd.ReadListEnd();
   }
 
   TWLTableItemInfo& T;

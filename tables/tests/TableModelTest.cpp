@@ -62,6 +62,11 @@ TEST(TableModel, MergedBlocksKeepTheInvariants) {
   EXPECT_FALSE(t.MergeBlock(2, 2, 1, 3));
   EXPECT_FALSE(t.MergeBlock(2, 0, 0, 1));
   EXPECT_FALSE(t.MergeBlock(0, 2, 1, 1));  // a covered slot
+  EXPECT_FALSE(t.MergeBlock(0, 1, 1, 2));  // smaller than the block there
+  EXPECT_TRUE(t.CheckInvariants());
+  ASSERT_TRUE(t.MergeBlock(0, 1, 2, 3));  // a block grows over plain cells
+  EXPECT_EQ(t.GetCell(0, 1)->ColSpan, 3);
+  EXPECT_EQ(t.GetCell(1, 3), nullptr);
   EXPECT_TRUE(t.CheckInvariants());
   // A column fully covered (no block starts in it) is legal.
   TWLTableItemInfo u(2, 3);
