@@ -88,6 +88,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       continue;
     }
     if (info.Warnings != 0) err << in.string() << ": warnings: " << DescribeWLFWarnings(info.Warnings) << "\n";
+    if (!info.Damage.empty()) err << in.string() << ": warning: " << info.Damage << "\n";
     std::string bytes;
     if (!SaveDocumentBytes(doc, info, format->Format, bytes, error) || !WriteFileAtomic(target, bytes, error)) {
       err << in.string() << ": cannot write " << target.string() << ": " << error << "\n";

@@ -64,7 +64,7 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
 
 void TInkmereMainWindow::ChooseAndOpen() {
   QString name = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                              "Wordloom Files (*.wlf);;Text Files (*.txt);;All Files (*)");
+                                              "Wordloom Files (*.wlf);;RTF Files (*.rtf);;Text Files (*.txt);;All Files (*)");
   if (!name.isEmpty()) OpenFile(name.toStdString());
 }
 
