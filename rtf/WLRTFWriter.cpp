@@ -277,16 +277,20 @@ void TRTFWriterImpl::WriteStyleSheet() {
 // ---------------------------------------------------------------- lists
 
 int32_t TRTFWriterImpl::DrawId(bool Template) {
-  // Ids are unique across both kinds, so no template id can be mistaken for a list id.
-  for (;;) {
-    int32_t id = WLRandomId() - 1;  // 0 .. 2147483646
-    bool taken = false;
-    for (int32_t t : TemplateIds) taken = taken || t == id;
-    for (int32_t l : ListIds) taken = taken || l == id;
-    if (taken) continue;
-    (Template ? TemplateIds : ListIds).push_back(id);
-    return id;
-  }
+  // Ids are unique across both kinds, so no template id can be mistaken for a list id. A source
+  // that keeps repeating itself cannot hang the save: after many draws the next free id is taken.
+  auto taken = [&](int32_t id) {
+    for (int32_t t : TemplateIds)
+      if (t == id) return true;
+    for (int32_t l : ListIds)
+      if (l == id) return true;
+    return false;
+  };
+  int32_t id = WLRandomId() - 1;  // 0 .. 2147483646
+  for (int attempt = 0; attempt < 100 && taken(id); ++attempt) id = WLRandomId() - 1;
+  while (taken(id)) id = id >= 2147483646 ? 0 : id + 1;
+  (Template ? TemplateIds : ListIds).push_back(id);
+  return id;
 }
 
 void TRTFWriterImpl::CollectRestartingMarkers(const TCustomWLData& Doc) {
@@ -328,7 +332,7 @@ void TRTFWriterImpl::WriteMarkerFont(const TWLMarkerFont& Font) {
   if (Font.Style & fsStrikeOut) O += "\\strike";
   std::snprintf(buf, sizeof buf, "\\fs%d", Font.Size * 2);
   O += buf;
-  if (Font.Charset != Style0Charset && LanguageOf(Font.Charset) != 0) {
+  if (LanguageOf(Font.Charset) != 0 && LanguageOf(Font.Charset) != LanguageOf(Style0Charset)) {
     O += "\\lang";
     WriteInt(LanguageOf(Font.Charset));
   }
@@ -502,7 +506,7 @@ void TRTFWriterImpl::WriteCharFormatting(int StyleNo, bool InStyleSheet) {
   if (f.StyleEx & wlfsAllCaps) O += "\\caps";
   if (f.BiDiMode == wlbdLeftToRight) O += "\\ltrch";
   else if (f.BiDiMode == wlbdRightToLeft) O += "\\rtlch";
-  if (f.Charset != Style0Charset && LanguageOf(f.Charset) != 0) {
+  if (LanguageOf(f.Charset) != 0 && LanguageOf(f.Charset) != LanguageOf(Style0Charset)) {
     O += "\\lang";
     WriteInt(LanguageOf(f.Charset));
   }

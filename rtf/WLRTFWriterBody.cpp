@@ -24,7 +24,9 @@ struct TEscapeTable {
 };
 const TEscapeTable kEscape;
 
-void AppendEscaped8(std::string& o, std::string_view t) {
+// Equivalent bytes after \u are always single hexadecimal escapes (never named words), so the
+// reader's \uc count skips exactly them.
+void AppendEscaped8(std::string& o, std::string_view t, bool Equivalent = false) {
   const char* p = t.data();
   const char* end = p + t.size();
   while (p < end) {
@@ -35,7 +37,12 @@ void AppendEscaped8(std::string& o, std::string_view t) {
     unsigned char c = static_cast<unsigned char>(*p++);
     switch (kEscape.Kind[c]) {
       case 1: o += '\\'; o += static_cast<char>(c); break;
-      case 3: o += c == 149 ? "\\bullet " : "\\~"; break;
+      case 3:
+        if (!Equivalent) {
+          o += c == 149 ? "\\bullet " : "\\~";
+          break;
+        }
+        [[fallthrough]];
       default: {
         char h[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
         o.append(h, 4);
@@ -94,7 +101,7 @@ void TRTFWriterImpl::WriteUnicodeText(std::u16string_view Text, int CodePage, bo
     std::snprintf(buf, sizeof buf, "\\u%d ", static_cast<int>(static_cast<int16_t>(u)));
     O += buf;
     if (duplicate) {
-      AppendEscaped8(O, equivalent);
+      AppendEscaped8(O, equivalent, true);
       if (wide) O += "\\uc1 ";
     }
   }
