@@ -51,9 +51,11 @@ void AppendEscaped8(std::string& o, std::string_view t, bool Equivalent = false)
   }
 }
 
+// U+0095 is a control character, not the bullet that byte 149 is in Windows-1252: the bullet
+// word stands for U+2022, which it reads back as.
 const char* NamedUnicode(char16_t u) {
   switch (u) {
-    case 149: return "\\bullet ";
+    case 0x2022: return "\\bullet ";
     case 160: return "\\~";
     case 173: return "\\-";
     case 8211: return "\\endash ";

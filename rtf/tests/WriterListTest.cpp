@@ -125,16 +125,16 @@ TEST_F(RTFWriterLists, NoListTablesWithoutListStyles) {
 TEST_F(RTFWriterLists, UnicodeBulletAndParagraphAfterList) {
   TWLListLevel& u = Sheet->ListStyles[0].Levels[0];
   u.ListType = wllstUnicodeBullet;
-  u.FormatStringW = u"\u2022";
+  u.FormatStringW = u"\u25CF";
   u.Font.Name = "Arial";
   u.Font.Charset = 0;
   D = std::make_unique<TWLStandaloneData>(Sheet);
   AddMarker(0, 0, "a");
   D->AppendText("plain", 0, 0);
   std::string rtf = WriteRTF(*D);
-  EXPECT_NE(rtf.find("{\\leveltext\\'01\\u8226 \\'95;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\leveltext\\'01\\u9679 ?;}"), std::string::npos) << rtf;
   std::string body = BodyOf(rtf);
-  EXPECT_NE(body.find("\\f1\\fs16 \\u8226 \\'95\\tab}\\ls1\\ilvl0 "), std::string::npos) << body;
+  EXPECT_NE(body.find("\\f1\\fs16 \\u9679 ?\\tab}\\ls1\\ilvl0 "), std::string::npos) << body;
   // The paragraph after the list gets \pard again (its \ls must end), after \plain.
   EXPECT_NE(body.find("a\r\n\\par \\pard\\fi0\\li0"), std::string::npos) << body;
 }

@@ -89,7 +89,7 @@ TEST(RTFWriter, UnicodeText) {
   struct TNamed {
     char16_t C;
     const char* Out;
-  } named[] = {{160, "\\~"},           {173, "\\-"},          {8211, "\\endash "},    {8212, "\\emdash "},
+  } named[] = {{0x2022, "\\bullet "}, {160, "\\~"},           {173, "\\-"},          {8211, "\\endash "},    {8212, "\\emdash "},
                {8216, "\\lquote "},    {8217, "\\rquote "},   {8220, "\\ldblquote "}, {8221, "\\rdblquote "},
                {u'{', "\\{"},          {u'\t', "\\'09"}};
   for (const TNamed& n : named) EXPECT_EQ(UnicodeBody(n.C, 0, dup), n.Out) << int(n.C);
