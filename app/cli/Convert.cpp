@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/cli/DocumentFiles.h"
+#include "app/cli/ExportFormats.h"
 #include "engine/CWLDataRoot.h"
 #include "engine/CWLDataTypes.h"
 #include "platform/WLFileIO.h"
@@ -16,6 +17,7 @@ namespace {
 struct TOutputFormat {
   TWLSaveFormat Format;
   const char* Extension;
+  TExportFormat Export = TExportFormat::None;
 };
 
 std::optional<TOutputFormat> ParseFormat(const std::string& name) {
@@ -23,6 +25,7 @@ std::optional<TOutputFormat> ParseFormat(const std::string& name) {
   if (name == "wlf:text") return TOutputFormat{TWLSaveFormat::TextWLF, ".wlf"};
   if (name == "txt") return TOutputFormat{TWLSaveFormat::AnsiText, ".txt"};
   if (name == "txt:unicode") return TOutputFormat{TWLSaveFormat::UnicodeText, ".txt"};
+  if (name == "rtf") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".rtf", TExportFormat::RTF};
   return std::nullopt;
 }
 
@@ -37,12 +40,12 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode)\n";
+    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf)\n";
     return 2;
   }
   std::optional<TOutputFormat> format = ParseFormat(args[0]);
   if (!format) {
-    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt or txt:unicode)\n";
+    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode or rtf)\n";
     return 2;
   }
   std::optional<fs::path> outDir;
@@ -89,7 +92,10 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (info.Warnings != 0) err << in.string() << ": warnings: " << DescribeWLFWarnings(info.Warnings) << "\n";
     std::string bytes;
-    if (!SaveDocumentBytes(doc, info, format->Format, bytes, error) || !WriteFileAtomic(target, bytes, error)) {
+    bool saved = format->Export != TExportFormat::None
+                     ? ExportDocumentFile(doc, info, format->Export, target, error)
+                     : SaveDocumentBytes(doc, info, format->Format, bytes, error) && WriteFileAtomic(target, bytes, error);
+    if (!saved) {
       err << in.string() << ": cannot write " << target.string() << ": " << error << "\n";
       ++failures;
       continue;
