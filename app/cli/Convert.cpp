@@ -7,6 +7,7 @@
 
 #include "app/cli/CliText.h"
 #include "app/cli/DocumentFiles.h"
+#include "app/cli/ExportFormats.h"
 #include "engine/CWLDataRoot.h"
 #include "engine/CWLDataTypes.h"
 #include "platform/WLFileIO.h"
@@ -18,6 +19,7 @@ namespace {
 struct TOutputFormat {
   TWLSaveFormat Format;
   const char* Extension;
+  TExportFormat Export = TExportFormat::None;
 };
 
 std::optional<TOutputFormat> ParseFormat(const std::string& name) {
@@ -25,6 +27,7 @@ std::optional<TOutputFormat> ParseFormat(const std::string& name) {
   if (name == "wlf:text") return TOutputFormat{TWLSaveFormat::TextWLF, ".wlf"};
   if (name == "txt") return TOutputFormat{TWLSaveFormat::SystemText, ".txt"};
   if (name == "txt:unicode") return TOutputFormat{TWLSaveFormat::UnicodeText, ".txt"};
+  if (name == "rtf") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".rtf", TExportFormat::RTF};
   return std::nullopt;
 }
 
@@ -51,12 +54,12 @@ struct TConvertRequest {
 // Options first; "--" ends them, so that a file may be named "-x" or "--outdir".
 bool ParseRequest(const std::vector<std::string>& args, TConvertRequest& req, std::ostream& err) {
   if (args.empty()) {
-    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode)\n";
+    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf)\n";
     return false;
   }
   std::optional<TOutputFormat> format = ParseFormat(args[0]);
   if (!format) {
-    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt or txt:unicode)\n";
+    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode or rtf)\n";
     return false;
   }
   req.Format = *format;
@@ -136,12 +139,17 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string notes = DescribeLoadWarnings(info);
     if (!notes.empty()) err << name << ": read with changes: " << notes << "\n";
     std::string bytes;
-    if (!SaveDocumentBytes(doc, info, req.Format.Format, bytes, error)) {
+    if (req.Format.Export != TExportFormat::None) {
+      if (!ExportDocumentFile(doc, info, req.Format.Export, target, error)) {
+        err << name << ": cannot write " << DisplayName(target) << ": " << error << "\n";
+        ++failures;
+        continue;
+      }
+    } else if (!SaveDocumentBytes(doc, info, req.Format.Format, bytes, error)) {
       err << name << ": " << error << "\n";
       ++failures;
       continue;
-    }
-    if (!WriteFileAtomic(target, bytes, error)) {
+    } else if (!WriteFileAtomic(target, bytes, error)) {
       err << name << ": cannot write " << DisplayName(target) << ": " << error << "\n";
       ++failures;
       continue;

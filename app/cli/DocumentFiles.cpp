@@ -65,6 +65,8 @@ bool LoadRTF(TCustomWLData& doc, const fs::path& path, std::string_view bytes, T
 
 TDocumentFileInfo::TDocumentFileInfo() = default;
 TDocumentFileInfo::~TDocumentFileInfo() = default;
+TDocumentFileInfo::TDocumentFileInfo(TDocumentFileInfo&&) noexcept = default;
+TDocumentFileInfo& TDocumentFileInfo::operator=(TDocumentFileInfo&&) noexcept = default;
 
 bool LooksLikeRTF(std::string_view Bytes) { return Bytes.substr(0, 5) == "{\\rtf"; }
 

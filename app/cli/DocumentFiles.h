@@ -18,6 +18,8 @@ class TWLStyle;
 struct TDocumentFileInfo {
   TDocumentFileInfo();
   ~TDocumentFileInfo();
+  TDocumentFileInfo(TDocumentFileInfo&&) noexcept;
+  TDocumentFileInfo& operator=(TDocumentFileInfo&&) noexcept;
   TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
   TWLFWarnings Warnings = 0;
   bool OddByteReplaced = false;  // UTF-16 text whose last byte was half a character
