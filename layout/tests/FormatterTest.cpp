@@ -34,8 +34,9 @@ const DumpCase kCases[] = {
      "0 1 5 5 5 30 13 0 1 0\n"
      "0 7 5 5 18 30 13 0 1 0\n"
      "DocumentWidth 50 DocumentHeight 36\n"},
+    // Only one space is consumed at the wrap; the other stays at the end of the upper line.
     {"TwoSpacesAtWrap", 60, [](TWLStyle&, TWLLayoutDumpData& d) { d.AppendText("hello  world", 0, 0); },
-     "0 1 5 5 5 30 13 0 1 0\n"
+     "0 1 6 5 5 36 13 0 1 0\n"
      "0 8 5 5 18 30 13 0 1 0\n"
      "DocumentWidth 50 DocumentHeight 36\n"},
     {"LongWordIsCut", 40, [](TWLStyle&, TWLLayoutDumpData& d) { d.AppendText("abcdefghijkl", 0, 0); },
@@ -331,6 +332,32 @@ const DumpCase kCases[] = {
      },
      "0 0 0 5 6 24 11 0 1 0\n"
      "1 1 3 29 5 18 13 0 0 0\n"
+     "DocumentWidth 90 DocumentHeight 23\n"},
+    // Right to left: the marker piece (which reaches to the text) stands at the right, the text
+    // to its left; later lines end at the level's indent from the right; nothing leaves the
+    // margins.
+    {"RightToLeftBulletList", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddBulletList(s, /*LeftIndent*/ 24, /*FirstIndent*/ 0, /*MarkerIndent*/ 0);
+       TParaInfo& p = AddPara(s);
+       p.BiDiMode = wlbdRightToLeft;
+       p.Alignment = wlaRight;
+       AddMarker(d, 0, s.ParaStyles.Count() - 1);
+       d.AppendText("abc defgh ijklm nopq", 0, -1);
+     },
+     "0 0 0 71 6 24 11 0 1 0\n"
+     "1 1 9 17 5 54 13 0 0 0\n"
+     "1 11 10 11 18 60 13 0 1 0\n"
+     "DocumentWidth 90 DocumentHeight 36\n"},
+    {"RightToLeftBulletListAlignedLeft", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddBulletList(s, 24, 0, 0);
+       AddPara(s).BiDiMode = wlbdRightToLeft;
+       AddMarker(d, 0, s.ParaStyles.Count() - 1);
+       d.AppendText("abc", 0, -1);
+     },
+     "0 0 0 23 6 24 11 0 1 0\n"
+     "1 1 3 5 5 18 13 0 0 0\n"
      "DocumentWidth 90 DocumentHeight 23\n"},
     {"ListLaterLinesAtLevelIndent", 70,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
