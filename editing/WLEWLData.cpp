@@ -39,6 +39,7 @@ void TWLEditWLData::DoCurParaStyleChanged() {
   if (OnCurParaStyleChanged) OnCurParaStyleChanged(RootControl());
 }
 void TWLEditWLData::DoCaretMove() {
+  if (OnCaretUpdated) OnCaretUpdated();
   if (OnCaretMove) OnCaretMove(RootControl());
 }
 

@@ -67,6 +67,8 @@ public:
   // Called where the control leaves the Ctrl hyperlink mode and rebuilds resize handles.
   std::function<void()> OnLeaveHyperlinkMode;
   std::function<void()> OnRebuildResizer;
+  // After every caret update (before OnCaretMove): the editor control shows the system caret.
+  std::function<void()> OnCaretUpdated;
 
   // ---------------------------------------------------------------- current styles
   int GetCurrentTextStyle() const { return FCurrentTextStyle; }
@@ -224,6 +226,9 @@ public:
   void BeginOppositeGroup(TWLUndoList& Running, TWLUndoKind Kind);
   // Whether an undo group bracket is open here or in the root editor.
   bool InUndoGroupMode() const;
+
+  // ---- typing and style application (typing) ----
+  // ---- end typing ----
 
   // ---------------------------------------------------------------- document
   void Clear() override;
