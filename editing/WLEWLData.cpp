@@ -248,8 +248,9 @@ void TWLEditWLData::FinishReformat(bool Typing) {
   TReformatState st = FReformat;
   FReformat = TReformatState();
   bool full = st.Full;
-  if (!full && Typing && ItemCount() > 0 && CaretItemIndex() >= 0)
-    full = MinSectionWidth(std::min(CaretItemIndex(), ItemCount() - 1)) > DocumentWidth;
+  // Typing changes one item, the first of the bracket.
+  if (!full && Typing && ItemCount() > 0)
+    full = MinSectionWidth(std::clamp(st.FirstItem, 0, ItemCount() - 1)) > DocumentWidth;
   else if (full && DrawItemList.Count() > 0)
     full = ComputeDocumentWidth() != DocumentWidth;
   if (full || DrawItemList.Count() == 0 || st.LastDraw < st.FirstDraw) {
