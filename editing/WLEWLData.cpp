@@ -93,6 +93,13 @@ void TWLEditWLData::UpdateCurrentStyles(bool KeepParaStyle) {
     }
   }
   const TCustomWLItemInfo* item = GetItem(itemNo);
+  const int caretItem = DrawItemList[CaretDrawIndex]->ItemNo;
+  const int jump = GetItem(caretItem)->QueryFlagEx(wliqHypertext, *sheet) ? caretItem : -1;
+  if (jump != CaretJumpItemNo) {
+    const int old = CaretJumpItemNo;
+    CaretJumpItemNo = jump;
+    if (OnCaretJumpChanged) OnCaretJumpChanged(old, jump);
+  }
   int offered = -1;
   if (item->StyleNo >= 0) offered = item->StyleNo;
   else if (item->GetLinkedTextStyle() >= 0 && item->QueryFlag(wliqTakesPartInTextStyle))
@@ -384,6 +391,7 @@ void TWLEditWLData::Clear() {
   CaretCharPosNo = 0;
   CaretPositions.clear();
   UndoTarget = 0;
+  CaretJumpItemNo = -1;
   LastAutoTextStyle = 0;
   SetCurrentParaStyle(0);
   SetCurrentTextStyle(0);

@@ -69,6 +69,10 @@ public:
   std::function<void()> OnRebuildResizer;
   // After every caret update (before OnCaretMove): the editor control shows the system caret.
   std::function<void()> OnCaretUpdated;
+  // The hyperlink item the caret stands on (-1: none) changed; the control shows it in its
+  // hover colours unless its options say otherwise (rule 1.5), and restores the old one.
+  int CaretJumpItemNo = -1;
+  std::function<void(int OldItemNo, int NewItemNo)> OnCaretJumpChanged;
 
   // ---------------------------------------------------------------- current styles
   int GetCurrentTextStyle() const { return FCurrentTextStyle; }

@@ -189,6 +189,19 @@ TEST(EditStylesTest, FollowTheCaret) {
   EXPECT_EQ(f.d().GetCurrentParaStyle(), 1);
 }
 
+TEST(EditStylesTest, CaretOnAHyperlinkIsReported) {
+  TEditFixture f;
+  f.Load("'abc' <4,0>'link' 'def'");
+  std::vector<std::pair<int, int>> calls;
+  f.d().OnCaretJumpChanged = [&](int o, int n) { calls.emplace_back(o, n); };
+  f.d().SetCaretAtItem(1, 2);
+  f.d().SetCaretAtItem(1, 3);
+  f.d().SetCaretAtItem(2, 3);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], std::make_pair(-1, 1));
+  EXPECT_EQ(calls[1], std::make_pair(1, -1));
+}
+
 TEST(EditStylesTest, LastAutomaticAlsoNoAutoSwitchChangesNothing) {
   TEditFixture f;
   const int noAuto = f.AddProtectedStyle(wlprDoNotAutoSwitch);
