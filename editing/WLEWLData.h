@@ -9,6 +9,7 @@
 // "no table" here.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -251,6 +252,110 @@ public:
   }
   // The editor data of the root document (a cell editor answers its root's).
   virtual TWLEditWLData* GetRootEditData() { return this; }
+
+  // ---- typing and style application (typing) ----
+  // Typing, insertion and deletion at the caret. Each answers whether it changed the document;
+  // a refusal beeps and leaves the document, the selection and the undo lists as they were.
+  // One typed character (one or two UTF-16 units), or an 8-bit one (converted for a Unicode style).
+  bool TypeChar(std::u16string_view Ch);
+  bool TypeCharA(char Ch);
+  // Text as if typed: CR, LF, CR LF, LF CR end paragraphs, FF starts one with a page break.
+  bool InsertText(std::string_view Text, bool CaretBefore = false);
+  // Also VT and U+2028 break lines, U+2029 ends a paragraph.
+  bool InsertTextUnicode(std::u16string_view Text, bool CaretBefore = false);
+  // A whole file (8-bit, or UTF-16LE with an optional byte-order mark); False when unreadable.
+  bool InsertFileText(const std::filesystem::path& FileName);
+  bool InsertFileTextUnicode(const std::filesystem::path& FileName);
+  // One text item in the current text style carrying Tag; tabs become spaces.
+  bool InsertTextWithTag(std::string_view Text, const std::string& Tag);
+  // Any item at the caret; the document takes it (and frees it when refused).
+  bool InsertItem(const std::string& Name, std::unique_ptr<TCustomWLItemInfo> Item);
+  bool InsertBreak(int Width, int Style, TColor Color);
+  bool InsertTab();
+  bool InsertPicture(const std::string& Name, std::unique_ptr<TWLGraphic> Picture, TWLVAlign VAlign);
+  // A WLF fragment at the caret, recorded as one StepInsertItems.
+  bool InsertWLF(std::string_view Data);
+  // Enter (Shift: a line break inside the paragraph).
+  bool NewParagraph(bool Shift);
+  // Backspace (Ctrl: the word part before the caret) and Delete.
+  bool DeleteBackward(bool Ctrl);
+  bool DeleteForward(bool Ctrl);
+  bool DeleteSelection();
+  bool CanDelete();
+  bool InsertPageBreak();
+  bool RemovePageBreak();
+  // May item ItemNo + 1 be merged into ItemNo (IgnorePara: even when it starts a paragraph)?
+  bool CanMerge(int ItemNo, bool IgnorePara) const;
+  // Merges item ItemNo + 1 into ItemNo (or drops an empty ItemNo); the surviving item's index.
+  int MergeItems(int ItemNo);
+  // Whether this document accepts page breaks (table cells do not).
+  virtual bool AcceptsPageBreaks() const { return true; }
+
+  // Style application. A converter maps a style found in the selection to its replacement.
+  using TWLStyleConversionEvent =
+      std::function<void(TWLEditWLData& Sender, int StyleNo, int UserData, bool AppliedToText, int& NewStyleNo)>;
+  TWLStyleConversionEvent OnStyleConversion;
+  TWLStyleConversionEvent OnParaStyleConversion;
+  // wloClearTagOnStyleApp of the editor: restyled text loses its tag.
+  bool ClearTagOnStyleApp = false;
+  void AssignTextStyle(int StyleNo);
+  void ConvertTextStyles(int UserData);
+  void AssignTextTemplate(int TemplateNo, bool WholeParagraphs);
+  void AssignParaStyle(int ParaNo);
+  void ConvertParaStyles(int UserData);
+  void AssignParaTemplate(int TemplateNo);
+  void AssignList(int ListIndex, int ListLevel, int StartFrom, bool RestartNumbering);
+  void DropLists();
+  void ShiftListLevels(int Delta);
+
+  // A piece of inserted text and what comes before it (paragraph, page break, line, tab).
+  struct TInsertSegment {
+    uint8_t Start = 0;
+    std::string Text;
+  };
+
+private:
+  using TTextConverter = std::function<int(int StyleNo, bool AppliedToText, int ParaNo)>;
+  using TParaConverter = std::function<int(int ParaNo)>;
+  // The insertion tag of the insertion bracket.
+  std::string FInsertionTag;
+
+  bool IsTextItem(int ItemNo) const;
+  bool AtItemStart(int ItemNo, int Offset) const;
+  bool AtItemEnd(int ItemNo, int Offset) const;
+  bool FollowsMarker(int ItemNo) const;
+  bool TypeUnits(std::string Bytes, int CharCount);
+  bool TypeAsNewItem(std::string Bytes);
+  // Item insertion at the caret; the new item's index, or -1 (refused and freed). Standalone:
+  // also reformats, merges typed text with empty neighbours and places the caret.
+  int InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWLItemInfo> Item, bool CaretBefore,
+                        bool Standalone = true);
+  // The item stops starting a line (its page and line breaks go first, recorded).
+  void UnsetLineStart(int ItemNo);
+  std::unique_ptr<TCustomWLItemInfo> MakeMarkerCopy(int MarkerItemNo) const;
+  void RenumberLists();
+  // Ends an operation's group (outside a bracket the steps record nowhere again) and notifies.
+  void FinishEdit();
+  // A refused operation: its empty group goes.
+  void AbandonEdit();
+  bool BeginInsertion();
+  void EndInsertion(bool Changed);
+  bool InsertSegments(std::vector<TInsertSegment> Segs, bool CaretBefore);
+  bool RangeDeletable(int ItemNo, int From, int To) const;
+  bool DeleteOneItem(int ItemNo);
+  bool BackspaceAt(bool Ctrl, bool Nested);
+  bool DeleteInsidePara(int ItemNo, int Position, int Count);
+  bool DeleteParaStart();
+  bool JoinWithNext();
+  bool NewParagraphAt(bool Shift, bool Nested);
+  int RestyleItem(int ItemNo, int From, int To, const TTextConverter& C, int& Added);
+  void ApplyToText(const TTextConverter& C, bool WholeParagraphs);
+  void SelectionParagraphs(int& First, int& Last) const;
+  void ApplyToParagraphs(const TParaConverter& C, bool SkipProtected);
+  void ApplyLists(int Mode, int ListIndex, int ListLevel, int StartFrom, bool RestartNumbering, int Delta);
+
+public:
+  // ---- end typing ----
 
 protected:
   // Raises the notification events with the root control as Sender.
