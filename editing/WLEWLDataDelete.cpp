@@ -189,12 +189,17 @@ bool TWLEditWLData::DeleteOneItem(int I) {
   }
   StepDeleteItem(I);
   if (cp) StepAddCheckpoint(cpTarget > I ? cpTarget - 1 : cpTarget, std::move(cp));
-  if (I < ItemCount() && GetItem(I)->GetContinuesPara()) {
+  if (I < ItemCount() && !GetItem(I)->StartsParagraph()) {
     if (!wasStart) {
-      if (CanMerge(I - 1, false)) MergeItems(I - 1);
-    } else {
+      if (GetItem(I)->GetContinuesPara() && CanMerge(I - 1, false)) MergeItems(I - 1);
+    } else if (GetItem(I)->GetContinuesPara()) {
+      // The following item takes the removed item's place at the line start.
       StepSetParagraphStart(I, false, paraNo);
       if (flags & wlifLineBreak) StepSetLineBreak(I, true);
+      if (flags & wlifPageBreakBefore) StepSetPageBreak(I, true);
+    } else if (!(flags & wlifLineBreak)) {
+      // A line break after a removed paragraph start begins the paragraph.
+      StepSetLineBreak(I, false);
       if (flags & wlifPageBreakBefore) StepSetPageBreak(I, true);
     }
   }
