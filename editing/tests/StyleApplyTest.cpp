@@ -211,3 +211,48 @@ TEST(ListTest, AssignShiftDrop) {
 }
 
 }  // namespace
+
+#include "editing/WLEWLDataFormat.h"
+
+namespace {
+
+TEST(FormatTest, BoldWordAndAlignmentThroughTheHelpers) {
+  TEditFixture f;
+  // The program's sheet: one Unicode "Normal" style and one "Left" paragraph style.
+  f.style->TextStyles.Clear();
+  TFontInfo& normal = f.style->TextStyles.Add();
+  normal.StyleName = "Normal";
+  normal.Unicode = true;
+  f.style->ParaStyles.Clear();
+  f.style->ParaStyles.Add().StyleName = "Left";
+  f.Load("u'one two' |u'three'");
+  const std::string before = f.Wlf();
+  std::vector<int> added;
+  f.d().OnStyleConversion = [](TWLEditWLData&, int, int, bool, int& n) { n = 0; };
+  Select(f, 0, 5, 0, 8);
+  EXPECT_FALSE(TextFormatIsCurrent(f.d(), TWLTextFormat::Bold(true)));
+  ApplyTextFormat(f.d(), TWLTextFormat::Bold(true), [&](int i) { added.push_back(i); });
+  EXPECT_EQ(f.Doc(), "u'one ' <1,0>u'two' |u'three'");
+  EXPECT_EQ(added, std::vector<int>{1});
+  EXPECT_TRUE(f.style->TextStyles[1].Unicode);
+  EXPECT_EQ(f.style->TextStyles[1].Style, fsBold);
+  EXPECT_TRUE(TextFormatIsCurrent(f.d(), TWLTextFormat::Bold(true)));
+  // The handler that was there is back.
+  int n = -1;
+  f.d().OnStyleConversion(f.d(), 5, 0, true, n);
+  EXPECT_EQ(n, 0);
+  // Bold again on the other paragraph reuses the style; centring finds or adds a paragraph style.
+  Select(f, 2, 1, 2, 6);
+  ApplyTextFormat(f.d(), TWLTextFormat::Bold(true), [&](int i) { added.push_back(i); });
+  EXPECT_EQ(Sel(f), "2:1-2:6");
+  EXPECT_EQ(added.size(), 1u);
+  ApplyParaFormat(f.d(), TWLParaFormat::Align(wlaCenter));
+  EXPECT_EQ(f.Doc(), "u'one ' <1,0>u'two' |<1,1>u'three'");
+  EXPECT_EQ(f.style->ParaStyles[1].Alignment, wlaCenter);
+  EXPECT_TRUE(ParaFormatIsCurrent(f.d(), TWLParaFormat::Align(wlaCenter)));
+  EXPECT_EQ(f.d().CanUndo(), ukParagraph);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
+}  // namespace
