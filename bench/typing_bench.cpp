@@ -46,23 +46,38 @@ struct TBenchEditor {
   void CaretInMiddle(int Offset) { D().SetCaretAtItem(Middle, Offset); }
 };
 
-TBenchEditor& Editor(int Paragraphs) {
-  static std::map<int, std::unique_ptr<TBenchEditor>> editors;
-  auto& e = editors[Paragraphs];
-  if (!e) e = std::make_unique<TBenchEditor>(Paragraphs);
+// One editor per benchmark and size, so that no benchmark measures what another left behind.
+TBenchEditor& Editor(const benchmark::State& State, const char* Name) {
+  static std::map<std::pair<std::string, int>, std::unique_ptr<TBenchEditor>> editors;
+  auto& e = editors[{Name, int(State.range(0))}];
+  if (!e) e = std::make_unique<TBenchEditor>(int(State.range(0)));
   return *e;
 }
 
+// Runs of 50 characters; between runs (not timed) the run is selected and deleted, so the
+// paragraph keeps its size.
 void BM_TypeChar(benchmark::State& State) {
-  TBenchEditor& e = Editor(int(State.range(0)));
+  TBenchEditor& e = Editor(State, "type");
   e.CaretInMiddle(10);
-  for (auto _ : State) e.D().TypeCharA('x');
+  int typed = 0;
+  for (auto _ : State) {
+    e.D().TypeCharA('x');
+    if (++typed == 50) {
+      State.PauseTiming();
+      SetItemSelectionRaw(e.D(), e.Middle, 10, e.Middle, 60);
+      e.D().CaretFromSelection();
+      e.D().DeleteSelection();
+      e.CaretInMiddle(10);
+      typed = 0;
+      State.ResumeTiming();
+    }
+  }
   State.SetItemsProcessed(State.iterations());
 }
 
 // Enter in the middle of a word, then Backspace joining the halves again: the document stays.
 void BM_EnterBackspace(benchmark::State& State) {
-  TBenchEditor& e = Editor(int(State.range(0)));
+  TBenchEditor& e = Editor(State, "enter");
   e.CaretInMiddle(10);
   for (auto _ : State) {
     e.D().NewParagraph(false);
@@ -73,7 +88,7 @@ void BM_EnterBackspace(benchmark::State& State) {
 
 // A character typed and taken back with Backspace.
 void BM_TypeBackspace(benchmark::State& State) {
-  TBenchEditor& e = Editor(int(State.range(0)));
+  TBenchEditor& e = Editor(State, "backspace");
   e.CaretInMiddle(10);
   for (auto _ : State) {
     e.D().TypeCharA('x');
@@ -84,7 +99,7 @@ void BM_TypeBackspace(benchmark::State& State) {
 
 // Bold on, then off, on the word "longer" of the middle paragraph.
 void BM_BoldWord(benchmark::State& State) {
-  TBenchEditor& e = Editor(int(State.range(0)));
+  TBenchEditor& e = Editor(State, "bold");
   bool on = true;
   for (auto _ : State) {
     const int item = e.Middle, from = on ? 13 : 1, to = on ? 19 : 7;

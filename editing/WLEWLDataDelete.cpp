@@ -187,7 +187,8 @@ bool TWLEditWLData::DeleteOneItem(int I) {
     else
       return false;
   }
-  const bool wasStart = GetItem(I)->StartsLine();
+  const bool afterMarker = FollowsMarker(I);
+  const bool wasStart = GetItem(I)->StartsLine() || afterMarker;
   const bool marker = GetItem(I)->StyleNo == wlkListMarker;
   const TWLItemFlags flags = GetItem(I)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak);
   const int paraNo = GetItem(I)->ParaNo;
@@ -202,6 +203,9 @@ bool TWLEditWLData::DeleteOneItem(int I) {
   if (I < ItemCount() && !GetItem(I)->StartsParagraph()) {
     if (!wasStart) {
       if (GetItem(I)->GetContinuesPara() && CanMerge(I - 1, false)) MergeItems(I - 1);
+    } else if (afterMarker) {
+      // What follows continues the marker's line.
+      if (!GetItem(I)->GetContinuesPara()) UnsetLineStart(I);
     } else if (GetItem(I)->GetContinuesPara()) {
       // The following item takes the removed item's place at the line start.
       StepSetParagraphStart(I, false, paraNo);
