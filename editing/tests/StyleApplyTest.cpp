@@ -256,3 +256,35 @@ TEST(FormatTest, BoldWordAndAlignmentThroughTheHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateTest, TextAndParagraphTemplates) {
+  TEditFixture f;
+  TWLStyleTemplate& t = f.style->StyleTemplates.Add();
+  t.SetName("Heading");
+  t.TextStyle.Style = fsBold;
+  t.ValidTextProperties = WLFontProp(wlfiBold);
+  t.ParaStyle.Alignment = wlaRight;
+  t.ValidParaProperties1 = static_cast<TWLParaInfoProperties1>(WLParaProp(wlpiAlignment));
+  f.style->TextStyles[3].Protection = wlprStyleProtect;
+  f.Load("'ab' <3,0>'cd' 'ef' |'gh'", 0, 2);
+  const std::string before = f.Wlf();
+  const int count = f.style->TextStyles.Count();
+  // Whole paragraphs: the caret's paragraph, the protected item kept.
+  f.d().AssignTextTemplate(0, true);
+  EXPECT_EQ(f.Doc(), "<" + std::to_string(count) + ",0>'ab' <3,0>'cd' <" + std::to_string(count) + ",0>'ef' |'gh'");
+  const TFontInfo& made = f.style->TextStyles[count];
+  EXPECT_EQ(made.Style, fsBold);
+  EXPECT_EQ(made.StyleTemplateId, t.GetId());
+  EXPECT_FALSE(made.Standard);
+  EXPECT_EQ(f.d().CanUndo(), ukTextStyle);
+  f.d().AssignParaTemplate(0);
+  EXPECT_EQ(f.style->ParaStyles[f.d().GetItem(0)->ParaNo].Alignment, wlaRight);
+  EXPECT_EQ(f.d().GetItem(3)->ParaNo, 0);
+  EXPECT_EQ(f.d().CanUndo(), ukParagraph);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
+}  // namespace
