@@ -117,19 +117,17 @@ BENCHMARK(BM_EnterBackspace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 BENCHMARK(BM_TypeBackspace)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoldWord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// 10 MB of lines of text.
-const std::string& TenMegabytes() {
-  static std::string text = [] {
-    std::string t;
-    for (int i = 0; t.size() < 10u * 1024 * 1024; ++i)
-      t += "Line " + std::to_string(i) + " of plain text with some words in it, and a tab\there.\r\n";
-    return t;
-  }();
-  return text;
+// Megabytes of lines of text.
+const std::string& Megabytes(int MB) {
+  static std::map<int, std::string> texts;
+  std::string& t = texts[MB];
+  for (int i = 0; t.size() < size_t(MB) * 1024 * 1024; ++i)
+    t += "Line " + std::to_string(i) + " of plain text with some words in it, and a tab\there.\r\n";
+  return t;
 }
 
-void BM_InsertText10MB(benchmark::State& State) {
-  const std::string& text = TenMegabytes();
+void BM_InsertText(benchmark::State& State) {
+  const std::string& text = Megabytes(int(State.range(0)));
   for (auto _ : State) {
     TWLFixedCanvas measure;
     TWLWindowlessHost host{measure, 16};
@@ -144,8 +142,8 @@ void BM_InsertText10MB(benchmark::State& State) {
 }
 
 // The floor: plain-text import of the same bytes, then formatting it.
-void BM_ImportText10MB(benchmark::State& State) {
-  const std::string& text = TenMegabytes();
+void BM_ImportText(benchmark::State& State) {
+  const std::string& text = Megabytes(int(State.range(0)));
   for (auto _ : State) {
     TWLFixedCanvas measure;
     TWLWindowlessHost host{measure, 16};
@@ -159,8 +157,8 @@ void BM_ImportText10MB(benchmark::State& State) {
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(text.size()));
 }
 
-BENCHMARK(BM_InsertText10MB)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ImportText10MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
