@@ -106,7 +106,9 @@ TEST_F(MainWindowFilesTest, SavedWlfReopensAsTheSameDocument) {
   Type(*win, "two");
   win->Editor().SelectAll();
   ASSERT_NE(Action("&Bold"), nullptr);
-  EXPECT_EQ(Action("&Bold")->shortcut(), QKeySequence::Bold);
+  EXPECT_EQ(Action("&Bold")->shortcut(), QKeySequence("Ctrl+B"));
+  EXPECT_EQ(Action("Save &As...")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+  EXPECT_EQ(Action("&Justify")->shortcut(), QKeySequence("Ctrl+J"));
   Action("&Bold")->trigger();
   Action("Align &Right")->trigger();
   const std::string doc = Doc(*win);
