@@ -327,8 +327,10 @@ private:
   void RenumberLists();
   // Ends an operation's group (outside a bracket the steps record nowhere again) and notifies.
   void FinishEdit();
+  // A refused operation: its empty group goes.
+  void AbandonEdit();
   bool BeginInsertion();
-  void EndInsertion();
+  void EndInsertion(bool Changed);
   bool InsertSegments(std::vector<TInsertSegment> Segs, bool CaretBefore);
   bool RangeDeletable(int ItemNo, int From, int To) const;
   bool DeleteOneItem(int ItemNo);

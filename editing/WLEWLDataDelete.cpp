@@ -276,6 +276,7 @@ bool TWLEditWLData::BackspaceAt(bool Ctrl, bool Nested) {
   if (!ok) {
     CancelReformat();
     Beep();
+    if (!Nested) AbandonEdit();
     return false;
   }
   if (!Nested) FinishEdit();
@@ -463,6 +464,7 @@ bool TWLEditWLData::DeleteForward(bool Ctrl) {
   if (!ok) {
     CancelReformat();
     Beep();
+    AbandonEdit();
     return false;
   }
   FinishEdit();

@@ -14,7 +14,10 @@ bool TWLEditWLData::NewParagraph(bool Shift) {
   SetUndoGrouping(true);
   const bool ok = NewParagraphAt(Shift, false);
   SetUndoGrouping(false);
-  if (!ok) return false;
+  if (!ok) {
+    AbandonEdit();
+    return false;
+  }
   InvalidateAll();
   FinishEdit();
   return true;
@@ -215,7 +218,10 @@ bool TWLEditWLData::InsertPageBreak() {
     SetCaretAtItem(I, IsTextItem(I) ? 1 : 0);
   }
   SetUndoGrouping(false);
-  if (!ok) return false;
+  if (!ok) {
+    AbandonEdit();
+    return false;
+  }
   InvalidateAll();
   FinishEdit();
   return true;

@@ -82,11 +82,14 @@ bool TWLEditWLData::BeginInsertion() {
   return true;
 }
 
-void TWLEditWLData::EndInsertion() {
+void TWLEditWLData::EndInsertion(bool Changed) {
   SetUndoGrouping(false);
   InvalidateAll();
-  FinishEdit();
   FInsertionTag.clear();
+  if (Changed)
+    FinishEdit();
+  else
+    AbandonEdit();
 }
 
 // ---------------------------------------------------------------- text
@@ -98,7 +101,7 @@ bool TWLEditWLData::InsertText(std::string_view Text, bool CaretBefore) {
   auto segs = SplitSegments<char>(Text, GetStyleSheet()->SpacesInTab, false,
                                   [&](std::string_view s) { return TextToStyleStorage(*this, style, s); });
   const bool ok = InsertSegments(std::move(segs), CaretBefore);
-  EndInsertion();
+  EndInsertion(ok);
   return ok;
 }
 
@@ -112,7 +115,7 @@ bool TWLEditWLData::InsertTextUnicode(std::u16string_view Text, bool CaretBefore
   auto segs = SplitSegments<char16_t>(Text, GetStyleSheet()->SpacesInTab, true,
                                       [&](std::u16string_view s) { return UnicodeToStyleStorage(*this, style, s); });
   const bool ok = InsertSegments(std::move(segs), CaretBefore);
-  EndInsertion();
+  EndInsertion(ok);
   return ok;
 }
 
@@ -145,7 +148,7 @@ bool TWLEditWLData::InsertTextWithTag(std::string_view Text, const std::string& 
   item->StyleNo = GetCurrentTextStyle();
   item->Tag = Tag;
   const int k = InsertItemAtCaret(TextToStyleStorage(*this, item->StyleNo, plain), std::move(item), false);
-  EndInsertion();
+  EndInsertion(k >= 0);
   return k >= 0;
 }
 
@@ -245,7 +248,7 @@ bool TWLEditWLData::InsertItem(const std::string& Name, std::unique_ptr<TCustomW
   const bool marker = Item->StyleNo == wlkListMarker;
   const int k = InsertItemAtCaret(Name, std::move(Item), false);
   if (k >= 0 && marker) RenumberLists();
-  EndInsertion();
+  EndInsertion(k >= 0);
   return k >= 0;
 }
 
@@ -274,7 +277,7 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
     if (ItemHasProtection(I, wlprModifyProtect)) {
       CancelReformat();
       Beep();
-      EndInsertion();
+      EndInsertion(false);
       return false;
     }
     const int len = ItemTextLength(I);
@@ -320,6 +323,6 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
     FinishReformat();
   }
   if (!ok) Beep();
-  EndInsertion();
+  EndInsertion(count > 0 || ok);
   return ok;
 }

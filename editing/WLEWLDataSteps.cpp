@@ -337,7 +337,7 @@ bool TWLEditWLData::StepModifyItem(int ItemNo, std::string Name, std::unique_ptr
   const int before = MinSectionWidth(ItemNo);
   std::unique_ptr<TWLCPInfo> cp = TakeCheckpointCopy(*this, ItemNo);
   TWLItemEntry& e = Items()[static_cast<size_t>(ItemNo)];
-  Item->DrawItemNo = e.Item->DrawItemNo;
+  Item->DrawItemNo = e.Item->DrawItemNo.Get();
   std::unique_ptr<TCustomWLItemInfo> old = std::move(e.Item);
   std::string oldName = std::move(e.Text);
   e.Item = std::move(Item);
@@ -363,7 +363,7 @@ bool TWLEditWLData::StepReplaceItem(int ItemNo, std::unique_ptr<TCustomWLItemInf
   const int before = MinSectionWidth(ItemNo);
   std::unique_ptr<TWLCPInfo> cp = TakeCheckpointCopy(*this, ItemNo);
   TWLItemEntry& e = Items()[static_cast<size_t>(ItemNo)];
-  Item->DrawItemNo = e.Item->DrawItemNo;
+  Item->DrawItemNo = e.Item->DrawItemNo.Get();
   std::unique_ptr<TCustomWLItemInfo> old = std::move(e.Item);
   e.Item = std::move(Item);
   if (cp) SetItemCheckpoint(ItemNo, std::move(cp));

@@ -112,7 +112,10 @@ bool TWLEditWLData::TypeAsNewItem(std::string Bytes) {
   item->StyleNo = GetCurrentTextStyle();
   item->ParaNo = GetCurrentParaStyle();
   item->SetUnicode(IsUnicodeStyle(item->StyleNo));
-  if (InsertItemAtCaret(std::move(Bytes), std::move(item), false) < 0) return false;
+  if (InsertItemAtCaret(std::move(Bytes), std::move(item), false) < 0) {
+    AbandonEdit();
+    return false;
+  }
   FinishEdit();
   return true;
 }
@@ -194,7 +197,7 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
     if (startsPara) {
       it.ItemFlags = static_cast<TWLItemFlags>(it.ItemFlags & ~(wlifContinuesPara | wlifLineBreak));
       it.ParaNo = GetCurrentParaStyle();
-    } else if (index < ItemCount() && GetItem(index)->StartsLine() && !FollowsMarker(index)) {
+    } else if (where == kBefore && GetItem(index)->StartsLine() && !FollowsMarker(index)) {
       // Before the first item of a line: the new item starts the line instead.
       const TWLItemFlags moved = GetItem(index)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak);
       it.ItemFlags = static_cast<TWLItemFlags>((it.ItemFlags & wlifUnicode) | moved);
@@ -357,4 +360,9 @@ void TWLEditWLData::FinishEdit() {
   UndoStack.EndGroup();
   if (UndoStack.GroupModeCount == 0) UndoTarget = 0;
   Change(true);
+}
+
+void TWLEditWLData::AbandonEdit() {
+  UndoStack.EndGroup();
+  if (UndoStack.GroupModeCount == 0) UndoTarget = 0;
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxCaretHeight = 1000;
 
-const TWLDrawLineInfo& DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
 
 }  // namespace
 

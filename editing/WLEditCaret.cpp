@@ -12,7 +12,7 @@
 
 namespace {
 
-const TWLDrawLineInfo& DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
 
 bool ItemIsUnicode(const TCustomWLData& d, int ItemNo) { return (d.GetItem(ItemNo)->ItemFlags & wlifUnicode) != 0; }
 

@@ -105,6 +105,7 @@ void TCustomWLFormattedData::FormatDocumentAt(int Depth, bool AfterResize, bool 
 
   FFormatting = true;
   auto finalStep = [&] {
+    DrawItemList.RelinkItems(*this);
     FFormatting = false;
     LastFormattedItemNo = ItemCount() - 1;
     if (ItemCount() > 0) ItemsFormatted(0, ItemCount() - 1);
@@ -155,6 +156,7 @@ void TCustomWLFormattedData::FormatDocumentAt(int Depth, bool AfterResize, bool 
       } else if (!append) {
         DocumentHeight = GetTopMargin() + GetBottomMargin();
       }
+      DrawItemList.RelinkItems(*this);
       AdjustScrollStep();
       RefreshJumpPositions();
     } else {

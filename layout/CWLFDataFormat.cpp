@@ -162,19 +162,29 @@ void TWLFormatPass::StartNewLine(int ItemNo, TWLLineKind Kind) {
 }
 
 void TWLFormatPass::PushLineDown(int Delta) {
-  for (int i = LineFirst; i >= 0 && i < InsertIndex; ++i) D.DrawItemList[i]->Top += Delta;
+  for (int i = LineFirst; i >= 0 && i < InsertIndex; ++i) {
+    TWLDrawLineInfo d = D.DrawItemList.Get(i);
+    d.Top += Delta;
+    D.DrawItemList.Set(i, d);
+  }
   Y += Delta;
 }
 
 void TWLFormatPass::ShiftLine(int From, int To, int Delta) {
   if (Delta == 0) return;
-  for (int i = From; i <= To; ++i) D.DrawItemList[i]->Left += Delta;
+  for (int i = From; i <= To; ++i) {
+    TWLDrawLineInfo d = D.DrawItemList.Get(i);
+    d.Left += Delta;
+    D.DrawItemList.Set(i, d);
+  }
 }
 
-int TWLFormatPass::InsertDrawItem(TWLDrawLineInfo* Info, int ItemNo, bool FirstPieceOfItem) {
+int TWLFormatPass::InsertDrawItem(const TWLDrawLineInfo& Info, std::unique_ptr<TWLDrawLineInfo> Made, int ItemNo,
+                                  bool FirstPieceOfItem) {
   const int index = InsertIndex++;
-  D.DrawItemList.Insert(index, std::unique_ptr<TWLDrawLineInfo>(Info));
-  if (FirstPieceOfItem) D.GetItem(ItemNo)->DrawItemNo = index;
+  if (Made) Made->AssignFields(Info);
+  D.DrawItemList.Insert(index, Info, std::move(Made));
+  if (FirstPieceOfItem) D.DrawItemList.LinkItem(D, ItemNo, index);
   return index;
 }
 
@@ -194,16 +204,20 @@ void TWLFormatPass::AddHotArea(int DrawItemIndex, int Id, int Cursor) {
 
 void TWLFormatPass::FinishPendingTab() {
   if (PendingTabItem < 0) return;
-  TWLDrawLineInfo& tab = *D.DrawItemList[PendingTabItem];
+  TWLDrawLineInfo tab = D.DrawItemList.Get(PendingTabItem);
   const int lastIndex = InsertIndex - 1;
-  const TWLDrawLineInfo& last = *D.DrawItemList[lastIndex];
   const int position = std::min(PendingTabPosition, LineLeft + LineWidth);
   int extra;
-  if (PendingTabAlign == wltaRight) extra = position - (last.Left + last.Width);
-  else extra = (2 * position - tab.Left - tab.Width - last.Left - last.Width) / 2;
+  {
+    const TWLDrawLineInfo last = D.DrawItemList.Get(lastIndex);
+    if (PendingTabAlign == wltaRight) extra = position - (last.Left + last.Width);
+    else extra = (2 * position - tab.Left - tab.Width - last.Left - last.Width) / 2;
+  }
   if (extra < 0) extra = 0;
   tab.Width += extra;
+  D.DrawItemList.Set(PendingTabItem, tab);
   ShiftLine(PendingTabItem + 1, lastIndex, extra);
+  const TWLDrawLineInfo last = D.DrawItemList.Get(lastIndex);
   X = last.Left + last.Width - LineLeft;
   PendingTabItem = -1;
 }
@@ -372,7 +386,8 @@ void TWLFormatPass::PlaceTextPiece(int ItemNo, const TWLItemTextForms& t, int St
   const int ascent = TM.Ascent + leading + VS;
   const int descent = TM.Descent - VS;
 
-  auto* di = new TWLDrawLineInfo();
+  TWLDrawLineInfo piece;
+  TWLDrawLineInfo* di = &piece;
   di->ItemNo = ItemNo;
   di->FirstChar = Start + 1;
   di->Length = Count;
@@ -392,7 +407,7 @@ void TWLFormatPass::PlaceTextPiece(int ItemNo, const TWLItemTextForms& t, int St
   }
   di->Left = LineLeft + X;
   di->Top = Y - ascent;
-  const int index = InsertDrawItem(di, ItemNo, FirstPieceOfItem);
+  const int index = InsertDrawItem(piece, nullptr, ItemNo, FirstPieceOfItem);
   if (LineFirst < 0) LineFirst = index;
   if (Hypertext && Count > 0 && Style.TextStyles[styleNo].Jump) AddHotArea(index, D.NextJumpId, Style.TextStyles[styleNo].JumpCursor);
   (void)item;
@@ -419,7 +434,8 @@ void TWLFormatPass::LayOutFullLineItem(int ItemNo) {
 
   std::unique_ptr<TWLDrawLineInfo> made;
   if (Flags & dfPrinting) made = D.MakeDrawItemForPrinting(ItemNo);
-  TWLDrawLineInfo* di = made ? made.release() : new TWLDrawLineInfo();
+  TWLDrawLineInfo piece;
+  TWLDrawLineInfo* di = &piece;
   di->ItemNo = ItemNo;
   di->FirstChar = 0;
   di->Length = 0;
@@ -460,7 +476,7 @@ void TWLFormatPass::LayOutFullLineItem(int ItemNo) {
     LineAscent = h;
   }
   LineTop = top;
-  const int index = InsertDrawItem(di, ItemNo, true);
+  const int index = InsertDrawItem(piece, std::move(made), ItemNo, true);
   LineFirst = index;
   HaveLine = true;
   LineIsFullLine = true;
@@ -560,7 +576,8 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
   // A line that already ended at a break (or holds a full-line item) takes nothing more.
   const bool stays = item->GetContinuesPara() && HaveLine && LineFirst >= 0 && !LineFull && !LineIsFullLine &&
                      !multiPart && (X + width <= LineWidth || noWrap || PrevIsMarker(ItemNo));
-  TWLDrawLineInfo* di = made ? made.release() : new TWLDrawLineInfo();
+  TWLDrawLineInfo piece;
+  TWLDrawLineInfo* di = &piece;
   di->ItemNo = ItemNo;
   di->FirstChar = 0;
   di->Length = 0;
@@ -599,7 +616,7 @@ void TWLFormatPass::LayOutInlineItem(int ItemNo) {
     static_cast<TWLTabItemInfo*>(item)->Leader = stop.Leader;
   }
   di->Width = width;
-  const int index = InsertDrawItem(di, ItemNo, true);
+  const int index = InsertDrawItem(piece, std::move(made), ItemNo, true);
   if (LineFirst < 0) LineFirst = index;
   if (isTab && stop.Align != wltaLeft) {
     PendingTabItem = index;

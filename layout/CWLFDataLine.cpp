@@ -45,13 +45,14 @@ void TWLFormatPass::FinishLine(bool LastLine) {
 
   // 1. The space at which the line wrapped is not shown at its end.
   if (wrapped && HideWrapSpaces && !SpaceConsumed && !ShowSpecialCharacters) {
-    TWLDrawLineInfo& last = *D.DrawItemList[L];
+    TWLDrawLineInfo last = D.DrawItemList.Get(L);
     if (D.GetItem(last.ItemNo)->StyleNo >= 0 && last.Length > 0) {
       if (TextOf(last.ItemNo).IsSpace(last.FirstChar - 1 + last.Length - 1)) {
         const bool firstOfItemOnLine = L == LineFirst || D.DrawItemList[L - 1]->ItemNo != last.ItemNo;
         if (last.Length > 1 || firstOfItemOnLine) {
           --last.Length;
           last.Width = MeasurePiece(last);
+          D.DrawItemList.Set(L, last);
         } else {
           if (JumpInsertIndex > 0 && D.JumpList[JumpInsertIndex - 1].DrawItemIndex == L) {
             D.JumpList.erase(D.JumpList.begin() + (JumpInsertIndex - 1));
@@ -65,7 +66,7 @@ void TWLFormatPass::FinishLine(bool LastLine) {
       }
     }
   }
-  TWLDrawLineInfo& last = *D.DrawItemList[L];
+  TWLDrawLineInfo last = D.DrawItemList.Get(L);
   const TCustomWLItemInfo* lastItem = D.GetItem(last.ItemNo);
 
   // 2. A wrapped line ending in a soft hyphen shows "-".
@@ -78,6 +79,7 @@ void TWLFormatPass::FinishLine(bool LastLine) {
       const int keepStyle = CurStyleNo, keepPara = CurStyleParaNo;
       SelectTextStyle(styleNo, lastItem->ParaNo);
       last.Width += M.DashWidth();
+      D.DrawItemList.Set(L, last);
       if (keepStyle != styleNo) RestoreTextStyle(keepStyle, keepPara);
     }
   }
@@ -101,7 +103,11 @@ void TWLFormatPass::FinishLine(bool LastLine) {
     // 64-bit: LineSpacing comes from files.
     if (any) extra = SaturateToInt32(int64_t(maxBottom - minTop) * (int64_t(pi.LineSpacing) - 100) / 100);
   }
-  for (int i = LineFirst; i <= L; ++i) D.DrawItemList[i]->SpacingBelow = extra;
+  for (int i = LineFirst; i <= L; ++i) {
+    TWLDrawLineInfo d = D.DrawItemList.Get(i);
+    d.SpacingBelow = extra;
+    D.DrawItemList.Set(i, d);
+  }
   LastSpacingBelow = extra;
 
   // 4. Alignment; 5. justification.
@@ -146,8 +152,8 @@ void TWLFormatPass::JustifyLine(int First, int Last, int Free) {
       ++count;
     }
   for (int i = firstWalked; i <= Last; ++i) {
-    TWLDrawLineInfo& d = *D.DrawItemList[i];
-    const TWLDrawLineInfo& prev = *D.DrawItemList[i - 1];
+    TWLDrawLineInfo d = D.DrawItemList.Get(i);
+    const TWLDrawLineInfo prev = D.DrawItemList.Get(i - 1);
     if (counted[static_cast<size_t>(i - firstWalked)]) {
       const int t = Free / count;
       d.Width += t;
@@ -156,6 +162,7 @@ void TWLFormatPass::JustifyLine(int First, int Last, int Free) {
       --count;
     }
     d.Left = prev.Left + prev.Width;
+    D.DrawItemList.Set(i, d);
   }
 }
 
@@ -165,8 +172,9 @@ void TWLFormatPass::ReorderBiDi(int First, int Last, int ParaNo) {
   if (rtlPara && LineKind == wllkParagraph) {
     const int firstIndent = ScaleX(Para(ParaNo).FirstIndent);
     for (int i = First; i <= Last; ++i) {
-      TWLDrawLineInfo& d = *D.DrawItemList[i];
+      TWLDrawLineInfo d = D.DrawItemList.Get(i);
       d.Left -= D.GetItem(d.ItemNo)->StyleNo == wlkListMarker ? d.Width : firstIndent;
+      D.DrawItemList.Set(i, d);
     }
   }
   const int count = Last - First + 1;
@@ -218,7 +226,7 @@ void TWLFormatPass::ReorderBiDi(int First, int Last, int ParaNo) {
   for (int i = First + 1; i <= Last; ++i) x = std::min(x, D.DrawItemList[i]->Left);
   for (int k = 0; k < count; ++k) {
     const int logical = order[static_cast<size_t>(k)];
-    TWLDrawLineInfo& d = *D.DrawItemList[First + logical];
+    TWLDrawLineInfo d = D.DrawItemList.Get(First + logical);
     if (k > 0) {
       const int prev = order[static_cast<size_t>(k - 1)];
       if (prev + 1 == logical) x += gap[static_cast<size_t>(prev)];
@@ -226,5 +234,6 @@ void TWLFormatPass::ReorderBiDi(int First, int Last, int ParaNo) {
     }
     d.Left = x;
     x += d.Width;
+    D.DrawItemList.Set(First + logical, d);
   }
 }

@@ -106,7 +106,7 @@ void TCustomWLFormattedData::GetParagraphDrawRange(int FirstItemNo, int LastItem
   int start = ParagraphFirstItem(FirstItemNo);
   if (start > 0) start = ParagraphFirstItem(start - 1);
   const int end = ParagraphLastItem(LastItemNo);
-  FirstDrawItemNo = std::max(0, GetItem(start)->DrawItemNo);
+  FirstDrawItemNo = std::max(0, GetItem(start)->DrawItemNo.Get());
   int last = end + 1 < ItemCount() ? GetItem(end + 1)->DrawItemNo - 1 : DrawItemList.Count() - 1;
   if (last < FirstDrawItemNo) last = FirstDrawItemNo;
   LastDrawItemNo = std::min(last, DrawItemList.Count() - 1);

@@ -27,7 +27,7 @@ void TCustomWLFormattedData::ReformatParagraphs(int FirstDrawItemNo, int LastDra
   int last = std::clamp(LastDrawItemNo, first, count - 1);
   // Back to the first draw item of the paragraph.
   while (first > 0) {
-    const TWLDrawLineInfo& d = *DrawItemList[first];
+    const TWLDrawLineInfo d = *DrawItemList[first];
     const int itemNo = d.ItemNo;
     const bool itemStart = first == 0 || DrawItemList[first - 1]->ItemNo != itemNo;
     if (itemStart && itemNo < ItemCount() && GetItem(itemNo)->StartsParagraph()) break;
@@ -61,6 +61,7 @@ void TCustomWLFormattedData::ReformatDrawItems(int FirstDrawItemNo, int LastDraw
   FFormatting = true;
   int startItem = 0, endItem = -1;
   auto finalStep = [&] {
+    DrawItemList.RelinkItems(*this);
     FFormatting = false;
     LastFormattedItemNo = ItemCount() - 1;
     if (endItem >= startItem) ItemsFormatted(startItem, endItem);
@@ -132,15 +133,12 @@ void TCustomWLFormattedData::ReformatDrawItems(int FirstDrawItemNo, int LastDraw
     const bool moved = ItemCountDelta != 0 || countDelta != 0 || b != n0;
     if (moved && n0 >= 0) {
       const int shift = b - n0;
-      for (int i = newLast + 1; i < count; ++i) {
-        TWLDrawLineInfo& d = *DrawItemList[i];
-        d.Top += shift;
-        d.ItemNo += ItemCountDelta;
-        if (i == 0 || DrawItemList[i - 1]->ItemNo != d.ItemNo) GetItem(d.ItemNo)->DrawItemNo = i;
-      }
+      // One pass over the blocks; the items' links follow their blocks' bases.
+      DrawItemList.ShiftFrom(newLast + 1, shift, ItemCountDelta);
       for (size_t j = static_cast<size_t>(pass.JumpInsertIndex); j < JumpList.size(); ++j)
         JumpList[j].DrawItemIndex += countDelta;
     }
+    DrawItemList.RelinkItems(*this);
     int bottom;
     if (endsDocument || newLast + 1 >= count) {
       bottom = b;

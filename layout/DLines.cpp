@@ -1,40 +1,371 @@
+// Draw-item storage: pieces packed by value in blocks (see DLines.h). Top and ItemNo are stored
+// relative to the block's offsets; absolute values are made on access. The walks over all blocks
+// (bases after an insert, shifts below an edit) read only the contiguous heads.
 #include "layout/DLines.h"
 
+#include <algorithm>
+#include <climits>
+#include <typeinfo>
 #include <utility>
+
+#include "engine/CWLData.h"
+#include "engine/WLDrawItemLink.h"
+#include "engine/WLItem.h"
+
+namespace {
+
+constexpr int kDrawBlockMax = 256;
+constexpr uint32_t kLineStartBit = 0x80000000u;
+
+// One piece as stored: 36 bytes, LineStart in the top bit of the length.
+struct TWLDrawRec {
+  int32_t SpaceBefore;
+  int32_t Left;
+  int32_t Top;  // relative to the block's TopShift
+  int32_t Width;
+  int32_t Height;
+  int32_t ItemNo;  // relative to the block's ItemShift
+  int32_t FirstChar;
+  uint32_t LengthAndStart;
+  int32_t SpacingBelow;
+};
+static_assert(sizeof(TWLDrawRec) == 36, "a piece stays small");
+
+TWLDrawLineInfo Unpack(const TWLDrawRec& r, int topShift, int itemShift) {
+  TWLDrawLineInfo v;
+  v.SpaceBefore = r.SpaceBefore;
+  v.Left = r.Left;
+  v.Top = r.Top + topShift;
+  v.Width = r.Width;
+  v.Height = r.Height;
+  v.ItemNo = r.ItemNo + itemShift;
+  v.FirstChar = r.FirstChar;
+  v.Length = static_cast<int>(r.LengthAndStart & ~kLineStartBit);
+  v.SpacingBelow = r.SpacingBelow;
+  v.LineStart = (r.LengthAndStart & kLineStartBit) != 0;
+  return v;
+}
+
+TWLDrawRec Pack(const TWLDrawLineInfo& v, int topShift, int itemShift) {
+  TWLDrawRec r;
+  r.SpaceBefore = v.SpaceBefore;
+  r.Left = v.Left;
+  r.Top = v.Top - topShift;
+  r.Width = v.Width;
+  r.Height = v.Height;
+  r.ItemNo = v.ItemNo - itemShift;
+  r.FirstChar = v.FirstChar;
+  r.LengthAndStart = (static_cast<uint32_t>(v.Length) & ~kLineStartBit) | (v.LineStart ? kLineStartBit : 0u);
+  r.SpacingBelow = v.SpacingBelow;
+  return r;
+}
+
+}  // namespace
+
+struct TWLDrawBlock {
+  std::vector<TWLDrawRec> Recs;
+  std::vector<std::unique_ptr<TWLDrawLineInfo>> Extras;  // empty, or one per piece
+  TWLDrawBlock() { Recs.reserve(kDrawBlockMax); }
+};
+
+TWLDrawLines::TWLDrawLines() = default;
+
+TWLDrawLines::~TWLDrawLines() { Clear(); }
+
+TWLDrawLines::THead TWLDrawLines::NewHead(int topShift, int itemShift) {
+  if (!FChunk || FChunkNext >= TWLDrawItemBaseChunk::kSlots) {
+    if (FChunk) TWLDrawItemBaseChunk::Release(&FChunk->Slots[0]);
+    FChunk = new TWLDrawItemBaseChunk;
+    FChunk->Refs = 1;  // the list's own, while it takes slots from it
+    FChunkNext = 0;
+  }
+  int* slot = &FChunk->Slots[FChunkNext++];
+  TWLDrawItemBaseChunk::AddRef(slot);
+  return THead{slot, 0, topShift, itemShift, true, std::make_unique<TWLDrawBlock>()};
+}
+
+void TWLDrawLines::InsertBlock(int b, THead head) {
+  FBlocks.insert(FBlocks.begin() + b, std::move(head));
+  if (FLastResized >= b) ++FLastResized;
+  if (FDirtyHi >= b) ++FDirtyHi;
+  Resized(b);
+  Touch(b);
+}
+
+void TWLDrawLines::EraseBlock(int b) {
+  TWLDrawItemBaseChunk::Release(FBlocks[b].Base);
+  FBlocks.erase(FBlocks.begin() + b);
+  if (FLastResized > b) --FLastResized;
+  if (FDirtyHi >= static_cast<int>(FBlocks.size())) FDirtyHi = static_cast<int>(FBlocks.size()) - 1;
+  FValidBlocks = std::min(FValidBlocks, b);
+  FCacheBlock = 0;
+  // The piece now first after the gap may have become its item's first piece.
+  if (b < static_cast<int>(FBlocks.size())) {
+    Resized(b);
+    Touch(b);
+  }
+}
+
+int TWLDrawLines::Stored(int index) const {
+  if (FReuseCount <= 0 || index < FReuseStart) return index;
+  if (index < FReuseStart + FReuseCount) return -1;
+  return index - FReuseCount;
+}
+
+void TWLDrawLines::Resized(int b) {
+  FLastResized = std::max(FLastResized, b);
+  FValidBlocks = std::min(FValidBlocks, b + 1);
+}
+
+void TWLDrawLines::Touch(int b) {
+  FBlocks[b].Dirty = true;
+  if (FDirtyHi < FDirtyLo) FDirtyLo = FDirtyHi = b;
+  FDirtyLo = std::min(FDirtyLo, b);
+  FDirtyHi = std::max(FDirtyHi, b);
+}
+
+void TWLDrawLines::Settle() const {
+  const int n = static_cast<int>(FBlocks.size());
+  if (FValidBlocks < n) {
+    int base = 0;
+    if (FValidBlocks > 0) base = *FBlocks[FValidBlocks - 1].Base + FBlocks[FValidBlocks - 1].Size;
+    for (int b = FValidBlocks; b < n; ++b) {
+      // Past the last block changed, a right base means the rest are right too.
+      if (b > FLastResized && *FBlocks[b].Base == base) break;
+      *FBlocks[b].Base = base;
+      base += FBlocks[b].Size;
+    }
+  }
+  FValidBlocks = n;
+  FLastResized = -1;
+}
+
+TWLDrawLines::TPos TWLDrawLines::Locate(int stored) const {
+  const int n = static_cast<int>(FBlocks.size());
+  if (n == 0) return {-1, 0};
+  if (FCacheBlock < FValidBlocks && FCacheBlock < n) {
+    const THead& c = FBlocks[FCacheBlock];
+    if (stored >= *c.Base && stored < *c.Base + c.Size) return {FCacheBlock, stored - *c.Base};
+  }
+  if (FValidBlocks == 0 || stored >= *FBlocks[FValidBlocks - 1].Base + FBlocks[FValidBlocks - 1].Size) Settle();
+  if (stored >= FCount) return {n - 1, FBlocks[n - 1].Size};
+  int lo = 0, hi = FValidBlocks - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (*FBlocks[mid].Base <= stored) lo = mid;
+    else hi = mid - 1;
+  }
+  FCacheBlock = lo;
+  return {lo, stored - *FBlocks[lo].Base};
+}
+
+TWLDrawLineInfo TWLDrawLines::Get(int index) const {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount) return TWLDrawLineInfo();
+  const TPos p = Locate(s);
+  const THead& h = FBlocks[p.Block];
+  return Unpack(h.Data->Recs[static_cast<size_t>(p.Local)], h.TopShift, h.ItemShift);
+}
+
+TWLDrawItemRef TWLDrawLines::operator[](int index) const {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount) return TWLDrawItemRef();
+  return TWLDrawItemRef(Get(index));
+}
+
+void TWLDrawLines::Set(int index, const TWLDrawLineInfo& value) {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount) return;
+  const TPos p = Locate(s);
+  THead& h = FBlocks[p.Block];
+  TWLDrawRec& r = h.Data->Recs[static_cast<size_t>(p.Local)];
+  const int oldItem = r.ItemNo + h.ItemShift;
+  r = Pack(value, h.TopShift, h.ItemShift);
+  if (oldItem != value.ItemNo) Touch(p.Block);
+}
+
+TWLDrawLineInfo* TWLDrawLines::Extra(int index) {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount) return nullptr;
+  const TPos p = Locate(s);
+  const THead& h = FBlocks[p.Block];
+  if (h.Data->Extras.empty() || !h.Data->Extras[static_cast<size_t>(p.Local)]) return nullptr;
+  TWLDrawLineInfo* e = h.Data->Extras[static_cast<size_t>(p.Local)].get();
+  e->AssignFields(Unpack(h.Data->Recs[static_cast<size_t>(p.Local)], h.TopShift, h.ItemShift));
+  return e;
+}
+
+void TWLDrawLines::SplitBlock(int b) {
+  Settle();
+  THead nh = NewHead(FBlocks[b].TopShift, FBlocks[b].ItemShift);
+  TWLDrawBlock& old = *FBlocks[b].Data;
+  const int half = FBlocks[b].Size / 2;
+  nh.Data->Recs.assign(old.Recs.begin() + half, old.Recs.end());
+  old.Recs.erase(old.Recs.begin() + half, old.Recs.end());
+  if (!old.Extras.empty()) {
+    nh.Data->Extras.reserve(old.Extras.size() - static_cast<size_t>(half));
+    for (size_t k = static_cast<size_t>(half); k < old.Extras.size(); ++k) nh.Data->Extras.push_back(std::move(old.Extras[k]));
+    old.Extras.resize(static_cast<size_t>(half));
+  }
+  nh.Size = FBlocks[b].Size - half;
+  FBlocks[b].Size = half;
+  *nh.Base = *FBlocks[b].Base + half;
+  InsertBlock(b + 1, std::move(nh));
+  Touch(b);
+}
+
+void TWLDrawLines::MergeIfSmall(int b) {
+  if (b < 0 || b + 1 >= static_cast<int>(FBlocks.size())) return;
+  THead& a = FBlocks[b];
+  THead& n = FBlocks[b + 1];
+  if (a.Size >= kDrawBlockMax / 4 || a.Size + n.Size > kDrawBlockMax) return;
+  const int dTop = n.TopShift - a.TopShift, dItem = n.ItemShift - a.ItemShift;
+  TWLDrawBlock& ad = *a.Data;
+  TWLDrawBlock& nd = *n.Data;
+  const size_t aSize = ad.Recs.size();
+  for (TWLDrawRec r : nd.Recs) {
+    r.Top += dTop;
+    r.ItemNo += dItem;
+    ad.Recs.push_back(r);
+  }
+  if (!ad.Extras.empty() || !nd.Extras.empty()) {
+    ad.Extras.resize(aSize);
+    nd.Extras.resize(nd.Recs.size());
+    for (auto& e : nd.Extras) ad.Extras.push_back(std::move(e));
+  }
+  a.Size += n.Size;
+  EraseBlock(b + 1);
+  Resized(b);
+  Touch(b);
+}
+
+void TWLDrawLines::InsertStored(int stored, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> extra) {
+  if (FBlocks.empty()) {
+    THead h = NewHead(0, 0);
+    *h.Base = 0;
+    InsertBlock(0, std::move(h));
+    FValidBlocks = 1;
+  }
+  int b = 0, k = 0;
+  if (stored > 0) {
+    const TPos p = Locate(stored - 1);
+    b = p.Block;
+    k = p.Local + 1;
+  }
+  if (FBlocks[b].Size >= kDrawBlockMax) {
+    const int n = static_cast<int>(FBlocks.size());
+    if (b + 1 == n && k == FBlocks[b].Size) {
+      // Building from the end: a new block, the full one stays full.
+      Settle();
+      THead h = NewHead(FBlocks[b].TopShift, FBlocks[b].ItemShift);
+      *h.Base = *FBlocks[b].Base + FBlocks[b].Size;
+      InsertBlock(n, std::move(h));
+      FValidBlocks = n + 1;
+      ++b;
+      k = 0;
+    } else {
+      SplitBlock(b);
+      if (k > FBlocks[b].Size) {
+        k -= FBlocks[b].Size;
+        ++b;
+      }
+    }
+  }
+  THead& h = FBlocks[b];
+  TWLDrawBlock& blk = *h.Data;
+  blk.Recs.insert(blk.Recs.begin() + k, Pack(value, h.TopShift, h.ItemShift));
+  if (extra || !blk.Extras.empty()) {
+    blk.Extras.resize(blk.Recs.size() - 1);
+    blk.Extras.insert(blk.Extras.begin() + k, std::move(extra));
+  }
+  ++h.Size;
+  ++FCount;
+  Resized(b);
+  Touch(b);
+  FCacheBlock = b;
+}
+
+void TWLDrawLines::EraseStored(int stored, int count) {
+  if (stored < 0) return;
+  count = std::min(count, FCount - stored);
+  int b = -1;
+  while (count > 0) {
+    const TPos p = Locate(stored);
+    b = p.Block;
+    THead& h = FBlocks[b];
+    const int m = std::min(count, h.Size - p.Local);
+    TWLDrawBlock& blk = *h.Data;
+    blk.Recs.erase(blk.Recs.begin() + p.Local, blk.Recs.begin() + p.Local + m);
+    if (!blk.Extras.empty()) blk.Extras.erase(blk.Extras.begin() + p.Local, blk.Extras.begin() + p.Local + m);
+    h.Size -= m;
+    FCount -= m;
+    count -= m;
+    if (h.Size == 0) {
+      EraseBlock(b);
+      --b;
+      continue;
+    }
+    Resized(b);
+    Touch(b);
+    if (b + 1 < static_cast<int>(FBlocks.size())) Touch(b + 1);
+  }
+  if (b >= 0) {
+    MergeIfSmall(b);
+    if (b + 1 < static_cast<int>(FBlocks.size())) MergeIfSmall(b);
+  }
+}
 
 void TWLDrawLines::Add(std::unique_ptr<TWLDrawLineInfo> item) { Insert(Count(), std::move(item)); }
 
 void TWLDrawLines::Insert(int index, std::unique_ptr<TWLDrawLineInfo> item) {
+  const TWLDrawLineInfo value(*item);
+  Insert(index, value, std::move(item));
+}
+
+void TWLDrawLines::Insert(int index, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> extra) {
+  // A plain piece needs no object of its own.
+  if (extra && typeid(*extra) == typeid(TWLDrawLineInfo)) extra.reset();
   if (FReuseCount > 0 && index == FReuseStart) {
-    Items[index] = std::move(item);
+    InsertStored(FReuseStart, value, std::move(extra));
     ++FReuseStart;
     --FReuseCount;
     return;
   }
-  Items.insert(Items.begin() + index, std::move(item));
+  int stored = index;
+  if (FReuseCount > 0 && index > FReuseStart) stored = std::max(FReuseStart, index - FReuseCount);
+  InsertStored(std::clamp(stored, 0, FCount), value, std::move(extra));
   if (FReuseCount > 0 && index < FReuseStart) ++FReuseStart;
 }
 
 void TWLDrawLines::Delete(int index) {
   if (FReuseCount > 0 && index == FReuseStart - 1) {
-    Items[index].reset();
+    EraseStored(index, 1);
     --FReuseStart;
     ++FReuseCount;
     return;
   }
   if (FReuseCount > 0 && index >= FReuseStart && index < FReuseStart + FReuseCount) {
     // An empty slot of the window: removing it only shrinks the window.
-    Items.erase(Items.begin() + index);
     --FReuseCount;
     if (FReuseCount == 0) FReuseStart = -1;
     return;
   }
-  Items.erase(Items.begin() + index);
+  EraseStored(Stored(index), 1);
   if (FReuseCount > 0 && index < FReuseStart) --FReuseStart;
 }
 
 void TWLDrawLines::Clear() {
-  Items.clear();
+  for (const THead& h : FBlocks) TWLDrawItemBaseChunk::Release(h.Base);
+  FBlocks.clear();
+  if (FChunk) TWLDrawItemBaseChunk::Release(&FChunk->Slots[0]);
+  FChunk = nullptr;
+  FChunkNext = 0;
+  FCount = 0;
+  FValidBlocks = 0;
+  FLastResized = -1;
+  FCacheBlock = 0;
+  FDirtyLo = 0;
+  FDirtyHi = -1;
   FReuseStart = -1;
   FReuseCount = 0;
 }
@@ -44,14 +375,69 @@ void TWLDrawLines::MarkForReuse(int first, int last) {
   if (first < 0) first = 0;
   if (last >= Count()) last = Count() - 1;
   if (last < first) return;
-  for (int i = first; i <= last; ++i) Items[i].reset();
+  const int n = last - first + 1;
+  EraseStored(first, n);
   FReuseStart = first;
-  FReuseCount = last - first + 1;
+  FReuseCount = n;
 }
 
 void TWLDrawLines::PurgeReuse() {
-  if (FReuseCount > 0)
-    Items.erase(Items.begin() + FReuseStart, Items.begin() + FReuseStart + FReuseCount);
   FReuseStart = -1;
   FReuseCount = 0;
+}
+
+void TWLDrawLines::ShiftFrom(int index, int DTop, int DItemNo) {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount || (DTop == 0 && DItemNo == 0)) return;
+  const TPos p = Locate(s);
+  THead& h = FBlocks[p.Block];
+  for (size_t k = static_cast<size_t>(p.Local); k < h.Data->Recs.size(); ++k) {
+    h.Data->Recs[k].Top += DTop;
+    h.Data->Recs[k].ItemNo += DItemNo;
+  }
+  for (size_t b = static_cast<size_t>(p.Block) + 1; b < FBlocks.size(); ++b) {
+    FBlocks[b].TopShift += DTop;
+    FBlocks[b].ItemShift += DItemNo;
+  }
+}
+
+void TWLDrawLines::LinkItem(TCustomWLData& Data, int ItemNo, int index) {
+  const int s = Stored(index);
+  if (s < 0 || s >= FCount || ItemNo < 0 || ItemNo >= Data.ItemCount()) return;
+  const TPos p = Locate(s);
+  Data.GetItem(ItemNo)->DrawItemNo.Link(FBlocks[p.Block].Base, p.Local);
+}
+
+void TWLDrawLines::RelinkItems(TCustomWLData& Data) {
+  Settle();
+  if (FDirtyHi < FDirtyLo) return;
+  const int items = Data.ItemCount();
+  const int n = static_cast<int>(FBlocks.size());
+  auto itemAt = [&](int b, int k) { return FBlocks[b].Data->Recs[static_cast<size_t>(k)].ItemNo + FBlocks[b].ItemShift; };
+  auto link = [&](int b, int k, int prevItem) {
+    const int item = itemAt(b, k);
+    if (item != prevItem && item >= 0 && item < items) Data.GetItem(item)->DrawItemNo.Link(FBlocks[b].Base, k);
+    return item;
+  };
+  const int hi = std::min(FDirtyHi, n - 1);
+  for (int b = std::max(0, FDirtyLo); b <= hi; ++b) {
+    THead& h = FBlocks[b];
+    if (!h.Dirty) continue;
+    int prev = b > 0 ? itemAt(b - 1, FBlocks[b - 1].Size - 1) : INT_MIN;
+    for (int k = 0; k < h.Size; ++k) prev = link(b, k, prev);
+    h.Dirty = false;
+    // Only the first piece of the next block can have changed its standing.
+    if (b + 1 < n && !FBlocks[b + 1].Dirty) link(b + 1, 0, prev);
+  }
+  FDirtyLo = 0;
+  FDirtyHi = -1;
+}
+
+size_t TWLDrawLines::MemoryBytes() const {
+  size_t n = FBlocks.capacity() * sizeof(THead);
+  for (const THead& h : FBlocks)
+    n += sizeof(TWLDrawBlock) + h.Data->Recs.capacity() * sizeof(TWLDrawRec) + h.Data->Extras.capacity() * sizeof(void*);
+  // The chunks of bases, shared with the items.
+  n += (FBlocks.size() + TWLDrawItemBaseChunk::kSlots - 1) / TWLDrawItemBaseChunk::kSlots * sizeof(TWLDrawItemBaseChunk);
+  return n;
 }

@@ -27,7 +27,9 @@ constexpr TWLDocumentFlags dfViewerDefault = 0x503;
 // The resolution record TWLScaleRecord (screen and target pixels per inch, ScaleX/ScaleY)
 // lives with the style types, since items scale their sizes with it too.
 
-// One piece of one item on a line. Document coordinates, target pixels.
+// One piece of one item on a line. Document coordinates, target pixels. The list stores pieces
+// packed in blocks; this class is the value a reader gets (absolute positions), and the base of
+// what an item kind may create for itself with per-draw-item data (printing).
 class TWLDrawLineInfo {
 public:
   int SpaceBefore = 0;   // justification space at the left, included in Width
@@ -45,8 +47,8 @@ public:
   TWLDrawLineInfo(int left, int top, int width, int height, int itemNo, bool lineStart)
       : Left(left), Top(top), Width(width), Height(height), ItemNo(itemNo), LineStart(lineStart) {}
   virtual ~TWLDrawLineInfo() = default;
-  TWLDrawLineInfo(const TWLDrawLineInfo&) = delete;
-  TWLDrawLineInfo& operator=(const TWLDrawLineInfo&) = delete;
+  TWLDrawLineInfo(const TWLDrawLineInfo&) = default;
+  TWLDrawLineInfo& operator=(const TWLDrawLineInfo&) = default;
 
   virtual void SetData(int left, int top, int itemNo, bool lineStart) {
     Left = left;
@@ -60,6 +62,8 @@ public:
   }
   int Right() const { return Left + Width; }
   int Bottom() const { return Top + Height; }
+  // The common fields of Source (not the kind's own data).
+  void AssignFields(const TWLDrawLineInfo& Source) { TWLDrawLineInfo::operator=(Source); }
 };
 
 // One part of an item cut across pages.
@@ -93,23 +97,61 @@ struct TWLJumpInfo {
   int Cursor = 0;
 };
 
-// The ordered, owning list of draw items, with a reuse window: a partial reformat marks the
-// old pieces of a range for reuse and refills their slots, so the tail moves at most once.
+struct TWLDrawBlock;
+struct TWLDrawItemBaseChunk;
+class TCustomWLData;
+
+// What DrawItemList[i] gives: a copy of the piece with absolute values (Top, ItemNo), read as
+// DrawItemList[i]->Top or bound as const TWLDrawLineInfo& d = *DrawItemList[i]. False for an
+// empty slot of an open reuse window. Never keep one across a reformat.
+class TWLDrawItemRef {
+public:
+  TWLDrawItemRef() = default;
+  explicit TWLDrawItemRef(const TWLDrawLineInfo& V) : FValue(V), FValid(true) {}
+  const TWLDrawLineInfo* operator->() const { return &FValue; }
+  TWLDrawLineInfo operator*() const { return FValue; }
+  explicit operator bool() const { return FValid; }
+
+private:
+  TWLDrawLineInfo FValue;
+  bool FValid = false;
+};
+
+// The ordered list of draw items. Pieces are stored by value, packed, in blocks of at most
+// kDrawBlockMax; a piece holds Top and ItemNo relative to its block, and the block holds the
+// offsets and its first index (Base). Moving everything below an edit is one pass over the
+// blocks (ShiftFrom), and inserting a piece moves at most one block's pieces. Bases are kept
+// valid up to a point and recomputed lazily after inserts and deletes (Settle). Items link to
+// their first piece through their block's base (engine/WLDrawItemLink.h); RelinkItems brings
+// the links of the blocks changed since the last call up to date.
+// The reuse window of a partial reformat is kept as a count of empty slots at an index: inserts
+// at its start fill it, so indices past it stay as they were until PurgeReuse.
+// An item kind may own extra data per piece (printing's multi-part items): a piece inserted
+// from an object of a class derived from TWLDrawLineInfo keeps that object beside it (Extra).
 class TWLDrawLines {
 public:
-  TWLDrawLines() = default;
+  TWLDrawLines();
+  ~TWLDrawLines();
   TWLDrawLines(const TWLDrawLines&) = delete;
   TWLDrawLines& operator=(const TWLDrawLines&) = delete;
 
-  int Count() const { return static_cast<int>(Items.size()); }
-  bool Empty() const { return Items.empty(); }
-  // The slot may be empty (null) inside an open reuse window.
-  TWLDrawLineInfo* operator[](int index) const { return Items[index].get(); }
-  TWLDrawLineInfo* Last() const { return Items.empty() ? nullptr : Items.back().get(); }
+  int Count() const { return FCount + FReuseCount; }
+  bool Empty() const { return Count() == 0; }
+  TWLDrawItemRef operator[](int index) const;
+  TWLDrawItemRef Last() const { return Empty() ? TWLDrawItemRef() : (*this)[Count() - 1]; }
+  // The piece with absolute values (an empty slot reads as a default piece).
+  TWLDrawLineInfo Get(int index) const;
+  // Overwrites the common fields of a piece (not its extra data).
+  void Set(int index, const TWLDrawLineInfo& value);
+  // The object a piece was created from when it owns extra data, its common fields brought up
+  // to date; nullptr for a plain piece.
+  TWLDrawLineInfo* Extra(int index);
 
+  // Adding an object of a derived class keeps it as the piece's extra data.
   void Add(std::unique_ptr<TWLDrawLineInfo> item);
-  // Inserts at index; fills the window's first slot when index is the window start.
   void Insert(int index, std::unique_ptr<TWLDrawLineInfo> item);
+  // Inserts a plain piece, or Extra (holding the same fields) as a piece with extra data.
+  void Insert(int index, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> Extra = nullptr);
   // Removes the record at index; the record just before an open window widens the window.
   void Delete(int index);
   void Clear();
@@ -121,8 +163,52 @@ public:
   int ReuseStart() const { return FReuseStart; }
   int ReuseCount() const { return FReuseCount; }
 
+  // Pieces index.. (no window open) move down by DTop and show items DItemNo further on.
+  void ShiftFrom(int index, int DTop, int DItemNo);
+  // Recomputes the block bases, then links every item whose first piece lies in a block changed
+  // since the last call to that piece.
+  void RelinkItems(TCustomWLData& Data);
+  // Links the item to piece index (while formatting: its block is relinked later anyway).
+  void LinkItem(TCustomWLData& Data, int ItemNo, int index);
+  // Heap bytes held by the pieces and blocks (benchmarks).
+  size_t MemoryBytes() const;
+
 private:
-  std::vector<std::unique_ptr<TWLDrawLineInfo>> Items;
+  struct TPos {
+    int Block;
+    int Local;
+  };
+  // What the walks over all blocks read, kept contiguous: the pieces themselves are in Data.
+  struct THead {
+    int* Base;  // the block's first index, in a chunk slot items link to
+    int Size;
+    int TopShift;
+    int ItemShift;
+    bool Dirty;  // its items' links need refreshing
+    std::unique_ptr<TWLDrawBlock> Data;
+  };
+  // Stored position (no window) of index; Local may equal the block size only at the very end.
+  TPos Locate(int stored) const;
+  int Stored(int index) const;  // -1 inside the window
+  void Settle() const;
+  void InsertStored(int stored, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> extra);
+  void EraseStored(int stored, int count);
+  THead NewHead(int topShift, int itemShift);
+  void InsertBlock(int b, THead head);
+  void EraseBlock(int b);
+  void SplitBlock(int b);
+  void MergeIfSmall(int b);
+  void Touch(int b);
+  void Resized(int b);
+
+  std::vector<THead> FBlocks;
+  int FCount = 0;                // stored pieces
+  mutable int FValidBlocks = 0;  // blocks 0..FValidBlocks-1 have their Base right
+  mutable int FLastResized = -1; // the last block resized, made or removed since bases were settled
+  mutable int FCacheBlock = 0;   // last block located
+  int FDirtyLo = 0, FDirtyHi = -1;
+  TWLDrawItemBaseChunk* FChunk = nullptr;  // where new blocks take their base slot
+  int FChunkNext = 0;
   int FReuseStart = -1;
   int FReuseCount = 0;
 };

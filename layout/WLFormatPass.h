@@ -2,6 +2,7 @@
 // tabs) and the placement of text pieces and non-text items. Private to the formatter.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,9 @@ private:
   void PlaceTextPiece(int ItemNo, const TWLItemTextForms& Text, int Start, int Count, bool FirstPieceOfItem);
   void LayOutFullLineItem(int ItemNo);
   void LayOutInlineItem(int ItemNo);
-  int InsertDrawItem(TWLDrawLineInfo* Info, int ItemNo, bool FirstPieceOfItem);
+  // Made: the object the item created for the piece (printing), or nullptr.
+  int InsertDrawItem(const TWLDrawLineInfo& Info, std::unique_ptr<TWLDrawLineInfo> Made, int ItemNo,
+                     bool FirstPieceOfItem);
   void AddHotArea(int DrawItemIndex, int Id, int Cursor);
 
   // ---- measuring

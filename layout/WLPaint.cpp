@@ -16,7 +16,7 @@
 
 namespace {
 
-const TWLDrawLineInfo& DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return d.DrawItemList.Get(i); }
 
 // The draw item starts a paragraph: it is the first piece of an item that starts one.
 bool StartsParagraphAt(const TCustomWLFormattedData& d, int k) {

@@ -14,7 +14,7 @@
 TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawItemNo, int From, int Count,
                                  bool ShowSpecialCharacters) {
   TWLPieceText out;
-  const TWLDrawLineInfo* d = Data.DrawItemList[DrawItemNo];
+  const TWLDrawItemRef d = Data.DrawItemList[DrawItemNo];
   const TCustomWLItemInfo* item = Data.GetItem(d->ItemNo);
   const std::string& raw = Data.GetItemTextRaw(d->ItemNo);
   out.Unicode = item->GetUnicode();
@@ -29,7 +29,7 @@ TWLPieceText GetPieceDisplayText(const TCustomWLFormattedData& Data, int DrawIte
   // that continues the paragraph (the formatter counted the "-" of a soft hyphen there).
   bool wrapsAfter = false;
   if (endsPiece && DrawItemNo + 1 < Data.DrawItemList.Count()) {
-    const TWLDrawLineInfo* n = Data.DrawItemList[DrawItemNo + 1];
+    const TWLDrawItemRef n = Data.DrawItemList[DrawItemNo + 1];
     wrapsAfter = n->LineStart && (n->ItemNo == d->ItemNo || Data.GetItem(n->ItemNo)->GetContinuesPara());
   }
   bool allCaps = false;

@@ -21,7 +21,7 @@ const std::string_view kWLDefaultDelimiters(
 
 namespace {
 
-const TWLDrawLineInfo& DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return d.DrawItemList.Get(i); }
 
 bool ValidDrawItem(const TCustomWLFormattedData& d, int i) { return i >= 0 && i < d.DrawItemList.Count(); }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kJumpRepaintMargin = 5;
 
-const TWLDrawLineInfo& DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return d.DrawItemList.Get(i); }
 
 bool Before(int d1, int p1, int d2, int p2) { return d1 < d2 || (d1 == d2 && p1 < p2); }
 

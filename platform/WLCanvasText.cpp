@@ -65,7 +65,17 @@ int TWLCanvas::ResolveCodePage(int cp) const {
 }
 
 TSize TWLCanvas::TextExtent(std::string_view text, int codePage) {
-  return TextExtentW(ConvertRun(text, ResolveCodePage(codePage)).Text);
+  codePage = ResolveCodePage(codePage);
+  // Single-byte pages of our own: one unit per byte, converted into a reused buffer (the
+  // formatter measures every run this way).
+  if (const char16_t* table = codePage != 0 ? SingleByteCodePageTable(codePage) : nullptr) {
+    thread_local std::u16string units;
+    units.resize(text.size());
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size(); ++i) units[i] = table[in[i]];
+    return TextExtentW(units);
+  }
+  return TextExtentW(ConvertRun(text, codePage).Text);
 }
 
 int TWLCanvas::FitTextExtent(std::string_view text, int codePage, int maxExtent, std::vector<int>* dx, TSize* size) {

@@ -16,7 +16,7 @@ void PrintHelp(std::ostream& out) {
          "       inkmere --render-png OUT.png [--width W] FILE\n"
          "       inkmere --help | --version\n"
          "\n"
-         "Formats: wlf (binary WLF), wlf:text, txt (system code page), txt:unicode (UTF-16LE with BOM)\n";
+         "Formats: wlf (binary WLF), wlf:text, txt (UTF-8), txt:unicode (UTF-16LE with BOM)\n";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path
   Viewer.SetColor(clNone);
   TDocumentFileInfo info;
   bool ok = LoadDocumentFile(Viewer.GetData(), Path, info, Error, TLoadMode::Lenient);
-  if (Warnings) *Warnings = ok ? DescribeWLFWarnings(info.Warnings) : std::string();
+  if (Warnings) *Warnings = ok ? DescribeLoadWarnings(info) : std::string();
   if (ok) {
     if (info.Background.Image) Viewer.SetBackgroundBitmap(info.Background.Image.get());
     if (info.Background.Style >= bsNoBitmap && info.Background.Style <= bsCentered)

@@ -242,7 +242,21 @@ struct TEditFixture {
     d().FormatDocument(false, true, false, false, nullptr, true);
     const std::string full = Layout();
     if (partial == full) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "partial:\n" << partial << "full:\n" << full;
+    // The first differing lines, then both layouts.
+    size_t a = 0, b = 0;
+    std::string diff;
+    while (a < partial.size() || b < full.size()) {
+      const size_t ea = partial.find('\n', a), eb = full.find('\n', b);
+      const std::string la = partial.substr(a, ea - a), lb = full.substr(b, eb - b);
+      if (la != lb) {
+        diff += "partial: " + la + "\nfull:    " + lb + "\n";
+        if (diff.size() > 400) break;
+      }
+      if (ea == std::string::npos || eb == std::string::npos) break;
+      a = ea + 1;
+      b = eb + 1;
+    }
+    return ::testing::AssertionFailure() << diff;
   }
   // A text style copied from style 0 with the protection given (its index).
   int AddProtectedStyle(TWLProtectOptions p) {

@@ -267,3 +267,50 @@ TEST(WLFCorpus, DamagedFilesFailOrLoadCleanly) {
   // Most damaged WLF must be refused; the text-like ones load as text.
   EXPECT_LT(loaded, static_cast<int>(files.size()));
 }
+
+namespace {
+// Read, write, read: the second document equals the first in everything WLF stores, in both
+// variants, whatever the first read made of the file (a failed read keeps what it read).
+void ExpectStableRoundTrip(const std::string& bytes, int variant) {
+  TWLStandaloneData d;
+  HookHost(d);
+  d.WLFOptions = wlMainWindowWLFOptions | wlfoSaveDocProperties | wlfoLoadDocProperties;
+  if (variant & 1)
+    d.WLFOptions |= wlfoConvUnknownStylesToZero | wlfoConvLargeImageIdxToZero | wlfoIgnoreUnknownPicFmt |
+                    wlfoIgnoreUnknownCtrls;
+  if (variant & 2) d.Options &= ~wloTagsArePChars;
+  TWLLayoutInfo layout;
+  TWLBackgroundInfo back;
+  int index = 0;
+  d.ReadWLF(bytes, index, &layout, &back, true);
+  const std::string first = WLFDocumentDigest(d) + WLFBlocksDigest(layout, back);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    d.WLFOptions = static_cast<TWLFOptions>(binary ? d.WLFOptions | wlfoSaveBinary : d.WLFOptions & ~wlfoSaveBinary);
+    std::string out;
+    ASSERT_TRUE(d.WriteWLF(out, 0, nullptr, &layout, &back));
+    TWLStandaloneData e;
+    HookHost(e);
+    e.Options = d.Options;
+    e.WLFOptions = d.WLFOptions;
+    TWLLayoutInfo layout2;
+    TWLBackgroundInfo back2;
+    int at = 0;
+    ASSERT_TRUE(e.ReadWLF(out, at, &layout2, &back2, true)) << out;
+    EXPECT_EQ(first, WLFDocumentDigest(e) + WLFBlocksDigest(layout2, back2)) << out;
+  }
+}
+}  // namespace
+
+TEST(WLFCorpus, EveryFileReadWriteReadIsUnchanged) {
+  RegisterTestClasses();
+  std::vector<fs::path> files = FilesIn(kData / "wlf");
+  for (const fs::path& p : FilesIn(kData / "damaged")) files.push_back(p);
+  for (const fs::path& p : FilesIn(kData / "roundtrip")) files.push_back(p);
+  ASSERT_GE(files.size(), 100u);
+  for (const fs::path& p : files)
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(p.filename().string() + " variant " + std::to_string(variant));
+      ExpectStableRoundTrip(ReadAll(p), variant);
+    }
+}

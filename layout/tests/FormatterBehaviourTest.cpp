@@ -22,7 +22,7 @@ protected:
   std::shared_ptr<TWLStyle> Style = std::make_shared<TWLStyle>();
   TWLFixedCanvas Canvas;
   TWLLayoutDumpData Doc{Style, &Canvas};
-  const TWLDrawLineInfo& DI(int i) const { return *Doc.DrawItemList[i]; }
+  TWLDrawLineInfo DI(int i) const { return Doc.DrawItemList.Get(i); }
 };
 
 TEST_F(Formatter, LineSpacingTruncatesTowardZero) {
@@ -156,7 +156,9 @@ TEST(FormatterGuards, ResizeWithSameWidthsKeepsTheLayout) {
   doc.ClientWidth = 100;
   doc.FormatDocument(false, true, false, false, nullptr, false);
   // A marked draw item shows whether the layout was kept or made anew (addresses can be reused).
-  doc.DrawItemList[0]->Left = -999;
+  TWLDrawLineInfo marked = doc.DrawItemList.Get(0);
+  marked.Left = -999;
+  doc.DrawItemList.Set(0, marked);
   doc.Height = 500;  // only the height changed
   doc.FormatDocument(true, false, false, false, nullptr, false);
   EXPECT_EQ(doc.DrawItemList[0]->Left, -999);

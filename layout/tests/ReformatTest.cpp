@@ -110,3 +110,50 @@ TEST(Reformat, LastParagraphGrowsTheDocument) {
 }
 
 }  // namespace
+
+// Many edits in a row on a document of many storage blocks, never fully formatted in between:
+// each state equals a full format of a twin document edited the same way.
+TEST(Reformat, LongEditSequenceOverManyBlocks) {
+  auto style = std::make_shared<TWLStyle>();
+  AddMixedStyles(*style);
+  TWLFixedCanvas canvas;
+  TWLLayoutDumpData doc(style, &canvas), twin(style, &canvas);
+  for (TWLLayoutDumpData* d : {&doc, &twin}) {
+    TTestRandom r(99);
+    for (int i = 0; i < 400; ++i) AppendMixedParagraph(*d, r);
+    d->Format(300);
+  }
+  ASSERT_GT(doc.DrawItemList.Count(), 2000);
+  TTestRandom r(4242);
+  for (int round = 0; round < 60; ++round) {
+    // Edits cluster (as typing does) and jump now and then, so blocks split and merge.
+    const int item = round % 10 == 0 ? r.Next(doc.ItemCount()) : std::min(doc.ItemCount() - 1, 5 + round);
+    if (doc.GetItem(item)->StyleNo < 0) continue;
+    int first, last;
+    doc.GetParagraphDrawRange(item, item, first, last);
+    std::string text = RandomWords(r, round % 3 == 0 ? 60 + r.Next(200) : r.Next(4));
+    if (doc.GetItem(item)->GetUnicode()) text = Utf16ToBytes(Utf8ToUtf16(text));
+    int delta = 0;
+    if (round % 4 == 1 && doc.GetItem(item)->StartsParagraph()) {
+      // A paragraph of its own after the item (a split).
+      for (TWLLayoutDumpData* d : {&doc, &twin}) {
+        auto it = std::make_unique<TWLTextItemInfo>();
+        const bool nextStarts = item + 1 >= d->ItemCount() || d->GetItem(item + 1)->StartsParagraph();
+        it->StyleNo = 0;
+        it->ParaNo = 0;
+        if (!nextStarts) it->SetContinuesPara(true);
+        d->InsertItemAsIs(item + 1, text, std::move(it));
+      }
+      delta = 1;
+    } else if (round % 4 == 3 && item + 1 < doc.ItemCount() && doc.GetItem(item + 1)->StyleNo >= 0 &&
+               doc.GetItem(item + 1)->GetContinuesPara()) {
+      for (TWLLayoutDumpData* d : {&doc, &twin}) d->DeleteItems(item + 1, 1);
+      delta = -1;
+    } else {
+      for (TWLLayoutDumpData* d : {&doc, &twin}) d->SetItemTextRaw(item, text);
+    }
+    doc.ReformatParagraphs(first, last, delta);
+    twin.Format(300);
+    ASSERT_EQ(FullState(doc), FullState(twin)) << "round " << round;
+  }
+}

@@ -71,9 +71,12 @@ TEST_F(ViewerTest, ShortDocumentHasNoScrollBarLongOneFormatsAtTheNarrowerWidth) 
 TEST_F(ViewerTest, ResizeLaysOutOnlyWhenTheWidthChanges) {
   d().AppendText("some words that wrap at a narrow width", 0, 0);
   v.Format();
-  const TWLDrawLineInfo* first = d().DrawItemList[0];
+  // A marked draw item shows whether the layout was kept or made anew.
+  TWLDrawLineInfo marked = d().DrawItemList.Get(0);
+  marked.Left = -999;
+  d().DrawItemList.Set(0, marked);
   v.SetWindowSize(300, 150);  // height only
-  EXPECT_EQ(d().DrawItemList[0], first);
+  EXPECT_EQ(d().DrawItemList[0]->Left, -999);
   int lines = d().DrawItemList.Count();
   v.SetWindowSize(100, 150);
   EXPECT_GT(d().DrawItemList.Count(), lines);

@@ -41,8 +41,32 @@ void TWLQtCanvas::AttachPainter(QPainter* painter, TSize size, double scaleX, do
   if (RestorePainter_) Painter_->save();
 }
 
+namespace {
+
+// Everything the font cache's key holds (not the colour).
+bool SameMeasuringFont(const TWLFont& a, const TWLFont& b) {
+  return a.Height == b.Height && a.Width == b.Width && a.Style == b.Style && a.Charset == b.Charset &&
+         a.PixelsPerInch == b.PixelsPerInch && a.Name == b.Name;
+}
+
+bool PlainDisplay(const TQtFontEntry& e) { return e.Symbol == wlsfNone || e.Symbol == wlsfUnmappedSymbol; }
+
+}  // namespace
+
 TQtFontEntry& TWLQtCanvas::CurrentFontEntry() {
-  if (!Current_) Current_ = Fonts_->Get(GetFont());
+  if (!Current_) {
+    const TWLFont& f = GetFont();
+    for (const TRecentFont& r : Recent_)
+      if (r.Entry && SameMeasuringFont(r.Font, f)) {
+        Current_ = r.Entry;
+        return *Current_;
+      }
+    Current_ = Fonts_->Get(f);
+    TRecentFont& slot = Recent_[RecentNext_];
+    RecentNext_ = (RecentNext_ + 1) % 8;
+    slot.Font = f;
+    slot.Entry = Current_;
+  }
   return *Current_;
 }
 
@@ -62,11 +86,16 @@ bool TWLQtCanvas::GetOutlineMetrics(TWLOutlineMetric& om) {
 
 void TWLQtCanvas::Measure(std::u16string_view text, std::vector<double>& cum) {
   TQtFontEntry& e = CurrentFontEntry();
-  const QString display = e.Display(text);
-  const int n = static_cast<int>(display.size());
+  // The UTF-16 run is measured as it is; only symbol fonts show other units.
+  std::u16string mapped;
+  std::u16string_view shown = text;
+  if (!PlainDisplay(e)) {
+    mapped = MapSymbolTextForDisplay(e.Symbol, text);
+    shown = mapped;
+  }
+  const int n = static_cast<int>(shown.size());
   const double extra = GetCharExtra();
   cum.assign(static_cast<size_t>(n), 0.0);
-  const std::u16string_view shown(reinterpret_cast<const char16_t*>(display.utf16()), static_cast<size_t>(n));
   double x = 0.0;
   if (!HasComplexUnits(shown)) {
     for (int i = 0; i < n; ++i) {
@@ -76,6 +105,7 @@ void TWLQtCanvas::Measure(std::u16string_view text, std::vector<double>& cum) {
     return;
   }
   // Shaped as a whole run; each cluster gets the advances of its glyphs.
+  const QString display(reinterpret_cast<const QChar*>(shown.data()), static_cast<qsizetype>(n));
   QTextLayout layout(display, e.Font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
@@ -99,7 +129,7 @@ void TWLQtCanvas::Measure(std::u16string_view text, std::vector<double>& cum) {
 }
 
 int TWLQtCanvas::FitTextExtentW(std::u16string_view text, int maxExtent, std::vector<int>* dx, TSize* size) {
-  std::vector<double> cum;
+  std::vector<double>& cum = Cum_;
   Measure(text, cum);
   const int n = static_cast<int>(cum.size());
   if (dx) dx->assign(static_cast<size_t>(n), 0);
@@ -116,6 +146,14 @@ int TWLQtCanvas::FitTextExtentW(std::u16string_view text, int maxExtent, std::ve
 }
 
 TSize TWLQtCanvas::TextExtentW(std::u16string_view text) {
+  TQtFontEntry& e = CurrentFontEntry();
+  if (PlainDisplay(e) && !HasComplexUnits(text)) {
+    // The sum in the order Measure adds, without the cumulative list.
+    const double extra = GetCharExtra();
+    double x = 0.0;
+    for (char16_t c : text) x += e.Advance(c) + extra;
+    return TSize{text.empty() ? 0 : QtRound(x), e.TM.Height};
+  }
   TSize s;
   FitTextExtentW(text, -1, nullptr, &s);
   return s;

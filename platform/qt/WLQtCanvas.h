@@ -95,6 +95,15 @@ private:
   bool ClipDirty_ = true;
   std::shared_ptr<TWLQtFontCache> Fonts_;
   std::shared_ptr<TQtFontEntry> Current_;
+  // The fonts selected last, found again without building the cache key (the formatter selects
+  // a text style for every item).
+  struct TRecentFont {
+    TWLFont Font;
+    std::shared_ptr<TQtFontEntry> Entry;
+  };
+  TRecentFont Recent_[8];
+  int RecentNext_ = 0;
+  std::vector<double> Cum_;  // reused by the measuring calls
 };
 
 // An off-screen bitmap (ARGB, initially white). The device pixel ratio renders it finer than its

@@ -96,6 +96,16 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       {R"({\rtf1 \emdash\lquote})", false, "\x97\x91"},
       // Surrogate pairs arrive as two units and decode together.
       {R"({\rtf1 \u-10179?\u-9047?})", true, "\xf0\x9f\x92\xa9"},
+      // No NUL enters the text: values that are 0 modulo 65536 give U+FFFD.
+      {R"({\rtf1 a\u-65536?b})", true, "a \xef\xbf\xbd b"},
+      {R"({\rtf1 \u-2147483648?})", true, "\xef\xbf\xbd"},
+      {R"({\rtf1 \u0?})", true, "\xef\xbf\xbd"},
+      {R"({\rtf1 \u65536?})", true, "\xef\xbf\xbd"},
+      // \upr holds an 8-bit and a Unicode variant of the same text: only \ud is read.
+      {R"({\rtf1 a{\upr{b}{\*\ud{\u8364?}}}c})", true, "a \xe2\x82\xac c"},
+      {R"({\rtf1 {\upr{\f0 old}{\*\ud{new}}}})", false, "new"},
+      // \ud outside \upr is read as it stands.
+      {R"({\rtf1 {\*\ud x}y})", false, "xy"},
   };
   for (const Case& c : cases) {
     TParsed p = Parse(c.Rtf, c.Unicode);
@@ -132,6 +142,18 @@ a\f0 b\f1 \'82\'cd})"),
   EXPECT_EQ(macRec.Runs[1].CodePage, 10000);
   EXPECT_EQ(macRec.Runs[2].CodePage, 932);
   EXPECT_EQ(mac.CodePage(), 932);
+  EXPECT_EQ(mac.UnavailableCodePage(), 0);
+  EXPECT_EQ(r.UnavailableCodePage(), 0);
+
+  // A code page without a conversion is read as Latin-1, and reported.
+  TWLRTFReader unknown;
+  TRecorder unknownRec(unknown, false);
+  ASSERT_EQ(unknown.ParseBytes(R"({\rtf1\ansi\ansicpg48879 \'e9})"), 0);
+  EXPECT_EQ(unknown.UnavailableCodePage(), 48879);
+  ASSERT_EQ(unknownRec.Runs.size(), 1u);
+  EXPECT_EQ(CodePageToUnicode(unknownRec.Runs[0].CodePage, unknownRec.Runs[0].Text), u"\u00e9");
+  ASSERT_EQ(unknown.ParseBytes(R"({\rtf1\ansi\ansicpg1252 x})"), 0);
+  EXPECT_EQ(unknown.UnavailableCodePage(), 0);  // each parse starts afresh
 }
 
 TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {

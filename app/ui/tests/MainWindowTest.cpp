@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -153,6 +154,44 @@ TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
   std::ostringstream o2, e2;
   EXPECT_EQ(RenderPng({out.string(), (dir / "none.txt").string()}, o2, e2), 1);
   EXPECT_EQ(RenderPng({out.string()}, o2, e2), 2);
+}
+
+// Taller than a drawing surface can be: painted in bands, every line exactly like the first.
+TEST_F(MainWindowTest, TallDocumentsRenderWholeInBands) {
+  std::string text;
+  const int lines = 3000;
+  for (int i = 0; i < lines; ++i) text += i ? "\r\nthe same line" : "the same line";
+  fs::path in = Write("tall.txt", text);
+  fs::path out = dir / "tall.png";
+  std::ostringstream o, e;
+  ASSERT_EQ(RenderPng({out.string(), "--width", "300", in.string()}, o, e), 0) << e.str();
+  QImage img(QString::fromStdString(out.string()));
+  ASSERT_FALSE(img.isNull());
+  ASSERT_GT(img.height(), 32767);
+  EXPECT_NE(o.str().find("(300x" + std::to_string(img.height()) + ")"), std::string::npos) << o.str();
+  img = img.convertToFormat(QImage::Format_RGB32);
+  const size_t rowBytes = static_cast<size_t>(img.width()) * 4;
+  auto sameRow = [&](int a, int b) { return std::memcmp(img.constScanLine(a), img.constScanLine(b), rowBytes) == 0; };
+  auto hasInk = [&](int y) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(p[x]) < 128) return true;
+    return false;
+  };
+  int first = 0;
+  while (first < img.height() && !hasInk(first)) ++first;
+  // The line height: the first period after which the rows repeat.
+  int period = 1;
+  while (period < 200 && !(sameRow(first, first + period) && sameRow(first + 1, first + period + 1) &&
+                           sameRow(first + period / 2, first + period + period / 2)))
+    ++period;
+  ASSERT_LT(period, 200);
+  int lastStart = first + (lines - 1) * period;
+  ASSERT_LE(lastStart + period, img.height());
+  for (int i = 1; i < lines; ++i)
+    for (int k = 0; k < period && first + i * period + k < img.height(); ++k)
+      ASSERT_TRUE(sameRow(first + k, first + i * period + k)) << "line " << i << " row " << k;
+  EXPECT_TRUE(hasInk(lastStart + period / 2));
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// Tables of an import: rows read into scratch cells, cells placed on a grid of column boundaries
+// shared by all rows, merges, widths, paddings, spacings and borders summed up at the table's end.
+#include <algorithm>
+
+#include "engine/CWLData.h"
+#include "engine/CWLDataRoot.h"
+#include "engine/WLItem.h"
+#include "engine/WLStyle.h"
+#include "rtf/WLRTFImport.h"
+
+TWLRTFTableCell::TWLRTFTableCell() = default;
+TWLRTFTableCell::~TWLRTFTableCell() = default;
+TWLRTFTableCell::TWLRTFTableCell(TWLRTFTableCell&&) noexcept = default;
+TWLRTFTableCell& TWLRTFTableCell::operator=(TWLRTFTableCell&&) noexcept = default;
+
+namespace {
+
+// The index of a boundary within 1 twip of Value after index After, else a new boundary inserted
+// (which splits a column: cells over it are widened, cells right of it move one column on).
+int PlaceBoundary(std::vector<int>& b, std::vector<TWLRTFTableCell>& cells, int value, int after) {
+  for (int i = after + 1; i < static_cast<int>(b.size()); ++i)
+    if (b[static_cast<size_t>(i)] >= value - 1 && b[static_cast<size_t>(i)] <= value + 1) return i;
+  int p = static_cast<int>(std::upper_bound(b.begin(), b.end(), value) - b.begin());
+  p = std::max(p, after + 1);
+  b.insert(b.begin() + p, value);
+  if (p > 0 && p < static_cast<int>(b.size()) - 1) {
+    for (TWLRTFTableCell& c : cells) {
+      if (c.Col >= p) ++c.Col;
+      else if (c.Col + c.ColSpan >= p) ++c.ColSpan;
+    }
+  } else if (p == 0) {
+    for (TWLRTFTableCell& c : cells) ++c.Col;
+  }
+  return p;
+}
+
+bool HasStyle(const TWLRTFBorderSide& s) { return s.Style != 0; }
+
+TColor Blend(TColor color, TColor pattern, int shading) {
+  if (shading <= 0) return color;
+  shading = std::min(shading, 10000);
+  TColor base = color == clNone ? clWhite : ColorToRGB(color);
+  TColor pat = ColorToRGB(pattern);
+  auto mix = [&](int a, int b) { return (a * (10000 - shading) + b * shading) / 10000; };
+  return RGBColor(mix(GetRValue(base), GetRValue(pat)), mix(GetGValue(base), GetGValue(pat)),
+                  mix(GetBValue(base), GetBValue(pat)));
+}
+
+// A cell document that holds nothing but one empty text item.
+bool IsBlank(const TCustomWLData& d) {
+  return d.ItemCount() == 0 || (d.ItemCount() == 1 && d.GetItemStyle(0) >= 0 && d.GetItemTextRaw(0).empty());
+}
+
+void EnsureParagraph(TCustomWLData& d) {
+  if (d.ItemCount() == 0) d.AppendText(std::string(), 0, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<TWLStandaloneData> TWLRTFImport::NewCellDocument() {
+  // The cell shares the target's style sheet without owning it.
+  auto d = std::make_unique<TWLStandaloneData>(std::shared_ptr<TWLStyle>(std::shared_ptr<TWLStyle>(), Sheet));
+  d->Options = Target.GetOptions();
+  return d;
+}
+
+void TWLRTFImport::OnTable(TWLRTFTableEventKind Kind) {
+  switch (Kind) {
+    case wlf_tbl_TableStart: TableStart(); break;
+    case wlf_tbl_CellEnd: if (!Ctx().Tables.empty()) CellEnd(); break;
+    case wlf_tbl_RowEnd: if (!Ctx().Tables.empty()) RowEnd(); break;
+    case wlf_tbl_TableEnd: if (!Ctx().Tables.empty()) TableEnd(); break;
+  }
+}
+
+void TWLRTFImport::TableStart() {
+  auto t = std::make_unique<TTableInfo>();
+  t->Parent = &Doc();
+  t->PageBreak = Ctx().PendingPageBreak;
+  Ctx().PendingPageBreak = false;
+  t->Scratch.push_back(NewCellDocument());
+  Ctx().Tables.push_back(std::move(t));
+}
+
+void TWLRTFImport::CellEnd() {
+  TTableInfo& t = *Ctx().Tables.back();
+  if (Doc().ItemCount() == 0) {
+    int style = TextStyleFor(Props.UnicodeMode == wlruOnlyUnicode, false);
+    AppendTextItem(std::string(), Doc().IsUnicodeStyle(style), style, ParaStyleFor(), false, TLink());
+  }
+  ++t.CurrentCell;
+  if (t.CurrentCell >= t.Scratch.size()) t.Scratch.push_back(NewCellDocument());
+}
+
+void TWLRTFImport::RowEnd() {
+  TTableInfo& t = *Ctx().Tables.back();
+  const TWLRTFRowProperties& row = Reader->RowProps();
+  const int r = t.Rows;
+  // Text after the last cell mark is kept in a cell of its own.
+  size_t used = t.CurrentCell + (t.Scratch[t.CurrentCell]->ItemCount() > 0 ? 1 : 0);
+  size_t count = std::max(row.Cells.size(), used);
+  int prevRaw = row.LeftTw;
+  int leftIdx = PlaceBoundary(t.Boundaries, t.Cells, prevRaw, -1);
+  int lastInRow = -1;  // index in t.Cells of this row's last cell
+  for (size_t i = 0; i < count; ++i) {
+    TWLRTFCellProperties cp = i < row.Cells.size() ? row.Cells[i] : TWLRTFCellProperties();
+    if (i >= row.Cells.size()) cp.RightBoundaryTw = prevRaw + 1440;
+    // Boundaries are forced to ascend.
+    int right = std::max(cp.RightBoundaryTw, prevRaw + 1);
+    int rightIdx = PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
+    std::unique_ptr<TWLStandaloneData> content = i < t.Scratch.size() ? std::move(t.Scratch[i]) : NewCellDocument();
+    TTableInfo::TCellWidth width{right - prevRaw, cp.BestWidth, row.CustomWidths ? cp.CustomBestWidth : 0};
+    if (cp.BestWidth != 0) t.AnyCellWidth = true;
+    prevRaw = right;
+
+    // Merges join a neighbour only where one exists; otherwise the cell is an ordinary one.
+    if (cp.HMerge == rtf_mg_Continued && lastInRow >= 0 && t.Cells[static_cast<size_t>(lastInRow)].RowSpan == 1) {
+      TWLRTFTableCell& left = t.Cells[static_cast<size_t>(lastInRow)];
+      left.ColSpan = rightIdx - left.Col;
+      if (!IsBlank(*content)) left.Content->AppendDocument(*content);
+      t.Widths[static_cast<size_t>(lastInRow)].BoundaryTw += width.BoundaryTw;
+      leftIdx = rightIdx;
+      continue;
+    }
+    if (cp.VMerge == rtf_mg_Continued && r > 0) {
+      auto above = std::find_if(t.Cells.begin(), t.Cells.end(), [&](const TWLRTFTableCell& c) {
+        return c.Row + c.RowSpan == r && c.Col == leftIdx && c.Col + c.ColSpan == rightIdx;
+      });
+      if (above != t.Cells.end()) {
+        ++above->RowSpan;
+        if (!IsBlank(*content)) above->Content->AppendDocument(*content);
+        leftIdx = rightIdx;
+        continue;
+      }
+    }
+    TWLRTFTableCell cell;
+    cell.Row = r;
+    cell.Col = leftIdx;
+    cell.ColSpan = rightIdx - leftIdx;
+    cell.Content = std::move(content);
+    EnsureParagraph(*cell.Content);
+    cell.Color = Blend(cp.Color, cp.PatternColor, cp.Shading);
+    cell.BestHeight = row.HeightTw > 0 ? Px(row.HeightTw) : cp.BestHeight;
+    const auto& s = cp.Border.Sides;
+    cell.VisibleBorders = {HasStyle(s[0]), HasStyle(s[1]), HasStyle(s[2]), HasStyle(s[3])};
+    cell.BorderColor = s[0].Color != clNone ? s[0].Color : s[1].Color;
+    cell.BorderLightColor = s[2].Color != clNone ? s[2].Color : s[3].Color;
+    cell.VAlign = cp.VAlign == 1 ? wlrvaBottom : cp.VAlign == 2 ? wlrvaMiddle : wlrvaTop;
+    for (const TWLRTFBorderSide& side : s) {
+      if (!HasStyle(side)) continue;
+      t.CellBorderSum += side.Width;
+      ++t.CellBorderCount;
+      if (!t.CellColorSeen) {
+        t.CellColor = side.Color;
+        t.CellColorSeen = true;
+      } else if (side.Color != t.CellColor) {
+        t.SingleColoured = false;
+      }
+    }
+    t.Cells.push_back(std::move(cell));
+    t.Widths.push_back(width);
+    lastInRow = static_cast<int>(t.Cells.size()) - 1;
+    leftIdx = rightIdx;
+  }
+
+  for (int k = 0; k < 4; ++k)
+    if (row.PaddingTwips[static_cast<size_t>(k)]) {
+      t.PaddingSum += row.PaddingTw[static_cast<size_t>(k)];
+      ++t.PaddingCount;
+    }
+  if (row.SpacingTwips[1] || row.SpacingTwips[3]) {
+    int v = (row.SpacingTwips[1] ? row.SpacingTw[1] : 0) + (row.SpacingTwips[3] ? row.SpacingTw[3] : 0);
+    t.VSpacing = true;
+    t.VSpacingSum += v;
+    t.BorderVSpacingSum += v;
+  }
+  if (row.SpacingTwips[0] || row.SpacingTwips[2]) {
+    t.HSpacing = true;
+    t.HSpacingSum += (row.SpacingTwips[0] ? row.SpacingTw[0] : 0) + (row.SpacingTwips[2] ? row.SpacingTw[2] : 0);
+  }
+  const auto& rs = row.Border.Sides;
+  bool rowBorder = false;
+  for (const TWLRTFBorderSide& side : rs)
+    if (HasStyle(side)) {
+      t.RowBorderSum += side.Width;
+      ++t.RowBorderCount;
+      rowBorder = true;
+    }
+  if (rowBorder && t.OuterColor == clNone && t.OuterLightColor == clNone) {
+    t.OuterColor = rs[0].Color != clNone ? rs[0].Color : rs[1].Color;
+    t.OuterLightColor = rs[2].Color != clNone ? rs[2].Color : rs[3].Color;
+  }
+  if (row.BestWidth != 0 && (t.RowWidth == 0 || (row.BestWidth > 0 && row.BestWidth > t.RowWidth)))
+    t.RowWidth = row.BestWidth;
+  if (row.CustomWidths && row.CustomBestWidth != 0) {
+    t.CustomWidth = row.CustomBestWidth;
+    t.CustomWidthGiven = true;
+  }
+  if (row.HeadingRow) t.HeadingRows = r + 1;
+  ++t.Rows;
+  t.RowEnded = true;
+  t.Scratch.clear();
+  t.Scratch.push_back(NewCellDocument());
+  t.CurrentCell = 0;
+}
+
+void TWLRTFImport::TableEnd() {
+  std::unique_ptr<TTableInfo> t = std::move(Ctx().Tables.back());
+  Ctx().Tables.pop_back();
+  TCustomWLData& into = *t->Parent;
+  if (t->RowEnded) InsertTable(*t, into);
+  // Text read after the last row (or in a table that never ended a row) goes on as paragraphs.
+  bool pageBreak = !t->RowEnded && t->PageBreak;
+  for (auto& cell : t->Scratch) {
+    if (cell->ItemCount() == 0) continue;
+    int first = into.ItemCount();
+    into.AppendDocument(*cell);
+    if (pageBreak && first < into.ItemCount() && into.GetItem(first)->StartsParagraph()) {
+      into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
+      pageBreak = false;
+    }
+  }
+  if (pageBreak) Ctx().PendingPageBreak = true;
+}
+
+void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
+  TWLRTFTable table;
+  std::vector<TWLRTFTableCell>& cells = T.Cells;
+  int rows = T.Rows;
+  // Rows in which no cell starts are dropped.
+  for (int r = rows - 1; r >= 0; --r) {
+    bool starts = std::any_of(cells.begin(), cells.end(), [r](const TWLRTFTableCell& c) { return c.Row == r; });
+    if (starts) continue;
+    for (TWLRTFTableCell& c : cells) {
+      if (c.Row < r && c.Row + c.RowSpan > r) --c.RowSpan;
+      else if (c.Row > r) --c.Row;
+    }
+    if (T.HeadingRows > r) --T.HeadingRows;
+    --rows;
+  }
+  int cols = static_cast<int>(T.Boundaries.size()) - 1;
+  if (rows <= 0 || cols <= 0 || cells.empty()) {
+    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    return;
+  }
+  const int pad = T.PaddingCount ? static_cast<int>(DivRoundHalfEven(T.PaddingSum * PPI, 1440LL * T.PaddingCount)) : 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    TWLRTFTableCell& c = cells[i];
+    const TTableInfo::TCellWidth& w = T.Widths[i];
+    if (w.CustomPx != 0) {
+      c.BestWidth = w.CustomPx;
+      continue;
+    }
+    if (T.AnyCellWidth) c.BestWidth = w.WidthTw > 0 ? Px(w.WidthTw) : w.WidthTw < 0 ? w.WidthTw / 50 : 0;
+    else c.BestWidth = Px(w.BoundaryTw);
+    if (c.BestWidth > 2 * pad) c.BestWidth -= 2 * pad;
+  }
+  // Slots no cell reaches (rows shorter than the table) get empty cells without borders.
+  std::vector<char> covered(static_cast<size_t>(rows) * static_cast<size_t>(cols), 0);
+  for (const TWLRTFTableCell& c : cells)
+    for (int r = c.Row; r < c.Row + c.RowSpan && r < rows; ++r)
+      for (int k = c.Col; k < c.Col + c.ColSpan && k < cols; ++k) covered[static_cast<size_t>(r * cols + k)] = 1;
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < cols; ++k)
+      if (!covered[static_cast<size_t>(r * cols + k)]) {
+        TWLRTFTableCell c;
+        c.Row = r;
+        c.Col = k;
+        c.Content = NewCellDocument();
+        EnsureParagraph(*c.Content);
+        c.VisibleBorders = {false, false, false, false};
+        cells.push_back(std::move(c));
+      }
+  std::sort(cells.begin(), cells.end(),
+            [](const TWLRTFTableCell& a, const TWLRTFTableCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
+
+  table.RowCount = rows;
+  table.ColCount = cols;
+  table.CellPadding = pad;
+  if (T.VSpacing) {
+    table.CellVSpacing = static_cast<int>(DivRoundHalfEven(T.VSpacingSum * PPI, 1440LL * std::max(T.Rows - 1, 1)));
+    table.BorderVSpacing = static_cast<int>(DivRoundHalfEven(T.BorderVSpacingSum * PPI, 1440LL * T.Rows));
+  }
+  if (T.HSpacing) {
+    table.CellHSpacing = static_cast<int>(DivRoundHalfEven(T.HSpacingSum * PPI, 1440LL * T.Rows));
+    table.BorderHSpacing = table.CellHSpacing;
+  }
+  auto widthOf = [this](int64_t sum, int count) {
+    if (count == 0) return 0;
+    int w = static_cast<int>(DivRoundHalfEven(sum * PPI, 1440LL * count));
+    return w < 1 && sum > 4LL * count ? 1 : w;
+  };
+  table.CellBorderWidth = widthOf(T.CellBorderSum, T.CellBorderCount);
+  table.BorderWidth = widthOf(T.RowBorderSum, T.RowBorderCount);
+  if (T.CustomWidthGiven) {
+    table.BestWidth = T.CustomWidth;
+  } else if (T.RowWidth > 0) {
+    int64_t outer = T.RowBorderCount ? T.RowBorderSum / T.RowBorderCount : 0;
+    table.BestWidth = Px(static_cast<int>(T.RowWidth - outer));
+  } else if (T.RowWidth < 0) {
+    table.BestWidth = T.RowWidth / 50;
+  }
+  if (!T.VSpacing && !T.HSpacing && table.BorderWidth == table.CellBorderWidth) {
+    table.BorderWidth = 0;
+    table.BorderVSpacing = table.BorderHSpacing = 0;
+  }
+  if (T.SingleColoured && T.CellColorSeen) {
+    table.CellBorderStyle = wlrtbColor;
+    table.CellBorderColor = table.CellBorderLightColor = T.CellColor == clNone ? clWindowText : T.CellColor;
+  }
+  if (T.OuterColor == T.OuterLightColor) table.BorderStyle = wlrtbColor;
+  table.BorderColor = T.OuterColor == clNone ? clWindowText : T.OuterColor;
+  table.BorderLightColor = T.OuterLightColor == clNone ? clWindowText : T.OuterLightColor;
+  table.HeadingRowCount = std::clamp(T.HeadingRows, 0, rows);
+  table.HideGridLines = Props.AutoHideTableGridLines;
+  table.Cells = std::move(cells);
+
+  TWLAlignment align = wlaLeft;
+  if (Reader->RowAlignmentGiven()) {
+    TWLRTFAlignment a = Reader->LastRowAlignment();
+    align = a == rtf_al_Right ? wlaRight : a == rtf_al_Center ? wlaCenter : wlaLeft;
+  }
+  int para = PlainParaStyle(align);
+  if (Props.OnInsertTable && Props.OnInsertTable(Into, table, para, T.PageBreak)) return;
+  // No table items: the cells' paragraphs in reading order.
+  bool pageBreak = T.PageBreak;
+  for (TWLRTFTableCell& c : table.Cells) {
+    int first = Into.ItemCount();
+    Into.AppendDocument(*c.Content);
+    if (pageBreak && first < Into.ItemCount()) {
+      Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
+      pageBreak = false;
+    }
+  }
+}
