@@ -132,6 +132,10 @@ public:
   // composition may use (client area inside the margins and the paragraph's indents).
   TRect CompositionRect();
 
+  // The keyboard language changed to one whose 8-bit text uses Charset: with wloAutoSwitchLang
+  // the current (8-bit) text style becomes its twin with that charset, found or appended.
+  void InputLanguageChanged(uint8_t Charset);
+
   // ---------------------------------------------------------------- hyperlink mode
   bool HyperlinkMode() const;
 

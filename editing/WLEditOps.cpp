@@ -128,6 +128,23 @@ void TCustomWordloomEdit::NewParagraphOp(bool Shift) {
   AfterEdit();
 }
 
+void TCustomWordloomEdit::InputLanguageChanged(uint8_t Charset) {
+  TWLEditWLData& d = EditData();
+  TWLStyle* sheet = GetStyle();
+  if (!(EditorOptions & wloAutoSwitchLang) || !sheet || !Focused()) return;
+  int cur = d.GetCurrentTextStyle();
+  if (!sheet->TextStyles.IsValidIndex(cur) || d.IsUnicodeStyle(cur)) return;
+  int found = sheet->TextStyles.FindStyleForCharset(cur, Charset);
+  if (found < 0) {
+    TFontInfo& copy = sheet->TextStyles.Add();
+    copy.Assign(sheet->TextStyles[cur]);
+    copy.Charset = Charset;
+    copy.SetStandard(false);
+    found = sheet->TextStyles.Count() - 1;
+  }
+  d.SetCurrentTextStyle(found);
+}
+
 // ---------------------------------------------------------------- formatting
 
 void TCustomWordloomEdit::ApplyTextFormat(const TWLTextFormat& Format) {

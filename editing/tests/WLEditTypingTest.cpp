@@ -243,3 +243,31 @@ TEST_F(EditorTypingTest, CompositionShowsPreeditAtTheCaretAndCommitsAsOneGroup) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTypingTest, KeyboardLanguageSwitchesTheCharsetWithTheOption) {
+  Load("'ab'", 0, 3);
+  int styles = style->TextStyles.Count();
+  e.InputLanguageChanged(204);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), 0);  // the option is off
+  e.EditorOptions |= wloAutoSwitchLang;
+  e.InputLanguageChanged(204);
+  int cyr = e.EditData().GetCurrentTextStyle();
+  ASSERT_EQ(cyr, styles);  // appended: no style had the charset
+  EXPECT_EQ(style->TextStyles[cyr].Charset, 204);
+  EXPECT_FALSE(style->TextStyles[cyr].Standard);
+  EXPECT_EQ(style->TextStyles[cyr].FontName, style->TextStyles[0].FontName);
+  // Back and forth again: found, not appended.
+  e.InputLanguageChanged(style->TextStyles[0].Charset);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), 0);
+  e.InputLanguageChanged(204);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), cyr);
+  EXPECT_EQ(style->TextStyles.Count(), styles + 1);
+  // Not focused, or a Unicode current style: nothing.
+  host.HasFocus = false;
+  e.InputLanguageChanged(161);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), cyr);
+}
+
+}  // namespace
