@@ -60,10 +60,19 @@ struct TBenchEditor {
   void Repaint() { QApplication::processEvents(); }
 };
 
-TBenchEditor& Editor(int Paragraphs) {
+// The widgets go before the application does (main empties this).
+std::map<int, std::unique_ptr<TBenchEditor>>& Editors() {
   static std::map<int, std::unique_ptr<TBenchEditor>> editors;
-  auto& e = editors[Paragraphs];
+  return editors;
+}
+
+TBenchEditor& Editor(int Paragraphs) {
+  auto& e = Editors()[Paragraphs];
   if (!e) e = std::make_unique<TBenchEditor>(Paragraphs);
+  // Only the active window has the focus, and only a focused editor shows its caret.
+  e->W->activateWindow();
+  e->W->setFocus();
+  QApplication::processEvents();
   return *e;
 }
 
@@ -80,6 +89,7 @@ void BM_EditorTypeKey(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations());
   State.counters["caret_item"] = e.W->Editor().CaretItemNo();
+  State.counters["caret_shown"] = e.W->Editor().CaretShown();
 }
 BENCHMARK(BM_EditorTypeKey)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +105,7 @@ void BM_EditorCaretKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations());
+  State.counters["caret_shown"] = e.W->Editor().CaretShown();
 }
 BENCHMARK(BM_EditorCaretKey)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -110,9 +121,17 @@ void BM_EditorEnterKey(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.SetItemsProcessed(State.iterations());
+  State.counters["caret_shown"] = e.W->Editor().CaretShown();
 }
 BENCHMARK(BM_EditorEnterKey)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  Editors().clear();
+  benchmark::Shutdown();
+  return 0;
+}
