@@ -67,8 +67,12 @@ public:
   // Only wltnNone: anything else raises "Not supported in editor".
   void SetTabNavigation(TWLTabNavigationType Value);
 
+  // Before a change: setting CanEdit to False refuses it.
+  std::function<void(TCustomWordloomEdit& Sender, bool& CanEdit)> OnChanging;
   // Every successful change (the document's Modified flag is set then).
   TWLEditNotifyEvent OnChange;
+  TWLEditNotifyEvent OnCurTextStyleChanged;
+  TWLEditNotifyEvent OnCurParaStyleChanged;
   TWLEditNotifyEvent OnCaretMove;
   TWLCaretGetOutEvent OnCaretGetOut;
   TWLKeyPressEvent OnKeyPress;

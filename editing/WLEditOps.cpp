@@ -19,9 +19,21 @@ protected:
     TWLEditWLData::DoCaretMove();
     Editor().CaretUpdated();
   }
+  void DoChanging(bool& CanEdit) override {
+    TWLEditWLData::DoChanging(CanEdit);
+    if (Editor().OnChanging) Editor().OnChanging(Editor(), CanEdit);
+  }
   void DoChange() override {
     TWLEditWLData::DoChange();
     if (Editor().OnChange) Editor().OnChange(Editor());
+  }
+  void DoCurTextStyleChanged() override {
+    TWLEditWLData::DoCurTextStyleChanged();
+    if (Editor().OnCurTextStyleChanged) Editor().OnCurTextStyleChanged(Editor());
+  }
+  void DoCurParaStyleChanged() override {
+    TWLEditWLData::DoCurParaStyleChanged();
+    if (Editor().OnCurParaStyleChanged) Editor().OnCurParaStyleChanged(Editor());
   }
 };
 

@@ -246,6 +246,28 @@ TEST_F(EditorTypingTest, CompositionShowsPreeditAtTheCaretAndCommitsAsOneGroup) 
 
 namespace {
 
+TEST_F(EditorTypingTest, ChangingHandlerRefusesAndStyleEventsReachTheControl) {
+  Load("'ab'", 0, 3);
+  bool allow = false;
+  int asked = 0, textStyle = 0;
+  e.OnChanging = [&](TCustomWordloomEdit&, bool& CanEdit) {
+    ++asked;
+    CanEdit = allow;
+  };
+  e.OnCurTextStyleChanged = [&](TCustomWordloomEdit&) { ++textStyle; };
+  int beeps = host.Beeps;
+  Type(u"x");
+  EXPECT_EQ(Doc(), "'ab'");
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(host.Beeps, beeps + 1);
+  EXPECT_FALSE(e.GetModified());
+  allow = true;
+  Type(u"x");
+  EXPECT_EQ(Doc(), "'abx'");
+  e.ToggleFontStyle(fsItalic);
+  EXPECT_EQ(textStyle, 1);
+}
+
 TEST_F(EditorTypingTest, KeyboardLanguageSwitchesTheCharsetWithTheOption) {
   Load("'ab'", 0, 3);
   int styles = style->TextStyles.Count();
