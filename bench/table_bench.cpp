@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/CWLDataRoot.h"
 #include "engine/WLStyle.h"
 #include "layout/WLLayoutDump.h"
 #include "platform/fixed/WLFixedCanvas.h"
@@ -68,6 +69,33 @@ void BM_LayoutManySmallTables(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * tables);
 }
 BENCHMARK(BM_LayoutManySmallTables)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// WLF of a N x 10 table with the main window's options (cells carry their text style table, as
+// nested documents do), written and read back.
+void BM_TableWLFRoundTrip(benchmark::State& state) {
+  auto style = std::make_shared<TWLStyle>();
+  TWLStandaloneData doc(style);
+  doc.WLFOptions = wlMainWindowWLFOptions;
+  if (state.range(1) == 0) doc.WLFOptions &= static_cast<TWLFOptions>(~wlfoSaveBinary);
+  const int rows = static_cast<int>(state.range(0));
+  auto t = std::make_unique<TWLTableItemInfo>(rows, 10, &doc);
+  FillTable(*t);
+  doc.AddItem("", std::move(t));
+  std::string wlf;
+  doc.WriteWLF(wlf, 0, nullptr, nullptr, nullptr);
+  for (auto _ : state) {
+    std::string out;
+    doc.WriteWLF(out, 0, nullptr, nullptr, nullptr);
+    TWLStandaloneData back(style);
+    back.WLFOptions = doc.WLFOptions;
+    int index = 0;
+    back.ReadWLF(out, index, nullptr, nullptr, true);
+    benchmark::DoNotOptimize(back.ItemCount());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(wlf.size()) * 2);
+  state.counters["bytes"] = static_cast<double>(wlf.size());
+}
+BENCHMARK(BM_TableWLFRoundTrip)->Args({1000, 1})->Args({1000, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
