@@ -89,6 +89,7 @@ void TWLTableItemInfo::InitCells(int RowCount, int ColCount) {
   Rows.Reset(std::max(RowCount, 0), std::max(ColCount, 0));
   FormattingInfo = {};
   FLastHitRow = FLastHitCol = -1;
+  FSelectRow = FSelectCol = -1;
   Changed();
 }
 
@@ -281,9 +282,10 @@ void TWLTableItemInfo::Assign(const TCustomWLItemInfo& Source) {
   if (!src || src == this) return;
   // The body stream carries every property, span and cell; copying through it keeps one
   // definition of what a table holds.
+  TCustomWLData* target = Rows.MainDocument ? Rows.MainDocument : src->Rows.MainDocument;
   std::string body;
-  if (src->WriteBody(src->Rows.MainDocument, body)) ReadBody(src->Rows.MainDocument, body);
-  if (Rows.MainDocument) SetMainDocument(Rows.MainDocument);
+  if (src->WriteBody(src->Rows.MainDocument, body)) ReadBody(target, body);
+  SetMainDocument(target);
 }
 
 bool TWLTableItemInfo::QueryFlag(TWLItemQuery Query) const {

@@ -455,6 +455,7 @@ bool TWLTableItemInfo::ReadBody(TCustomWLData* Document, std::string_view Stream
   if (!ok) Rows.Reset(0, 0);
   FormattingInfo = {};
   FLastHitRow = FLastHitCol = -1;
+  FSelectRow = FSelectCol = -1;
   AfterLoadPending = true;
   Changed();
   return ok;
