@@ -155,6 +155,8 @@ TEST_F(TablePaint, HiddenSideCoveredByTheNeighbourGetsNoGridLine) {
   std::vector<std::string> normal = gridLines();
   ASSERT_EQ(normal.size(), 1u);
   EXPECT_EQ(normal[0], "line-to 98 21");
+  T->CellVSpacing = 0;  // touching borders: each cell keeps its own place
+  EXPECT_EQ(gridLines().size(), 1u);
   T->CellVSpacing = -1;  // the cell above now paints its bottom border over that place
   EXPECT_TRUE(gridLines().empty());
   T->GetCell(0, 0)->VisibleBorders.Bottom = false;  // unless its bottom is hidden too
