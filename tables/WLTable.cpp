@@ -259,14 +259,9 @@ void TWLTableItemInfo::Inserting(TCustomWLData* Document, std::string& Text) {
 void TWLTableItemInfo::Inserted(TCustomWLData* Document, int ItemNo) {
   SetMainDocument(Document);
   TWLFullLineItemInfo::Inserted(Document, ItemNo);
-  // Items inside the cells are told once that they are in place.
-  if (AfterLoadPending) {
-    AfterLoadPending = false;
-    for (int r = 0; r < RowCount(); ++r)
-      for (int c = 0; c < ColCount(); ++c)
-        if (TWLTableCellData* cell = Rows[r][c])
-          for (int i = 0; i < cell->ItemCount(); ++i) cell->GetItem(i)->Inserted(cell, i);
-  }
+  // The items inside the cells were told when their cell read them (and controls got their
+  // after-load action through the holding document); nothing more is due.
+  AfterLoadPending = false;
   Changed();
 }
 

@@ -255,6 +255,7 @@ public:
   bool WriteWLFBody(TCustomWLData* Document, bool Binary, TWLFBodyLines& Lines) const override;
   bool WLFNextLineIsData() const override;
   bool ReadWLFBodyLine(TCustomWLData* Document, std::string_view Line, bool IsData, bool& Handled) override;
+  TWLFWarnings WLFBodyWarnings() const override { return FReadWarnings; }
 
   // Attaches the table to a document (nullptr: detaches); every cell gets its row as parent.
   void SetMainDocument(TCustomWLData* Document);
@@ -270,6 +271,7 @@ private:
   int FBodyLinesRead = 0;
   bool FBodyMarkerSeen = false;
   bool FCellsFormatted = false;
+  TWLFWarnings FReadWarnings = 0;  // of the cells read by the last ReadBody
   // The cell whose text a drag selects (-1: none).
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);
