@@ -284,7 +284,8 @@ void TWLTableItemInfo::Assign(const TCustomWLItemInfo& Source) {
 }
 
 bool TWLTableItemInfo::QueryFlag(TWLItemQuery Query) const {
-  if (Query == wliqHasSubDocuments) return true;
+  // Cells are measured and painted on the document's canvas, in their own styles.
+  if (Query == wliqHasSubDocuments || Query == wliqChangesCanvasFont) return true;
   return TWLFullLineItemInfo::QueryFlag(Query);
 }
 
