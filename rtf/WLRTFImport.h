@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,15 @@ private:
   };
   std::optional<TTextKey> FLastTextKey;
   int FLastTextStyle = 0;
+  // Every formatting met so far and its style: runs alternate between a few formattings.
+  struct TTextCacheKey {
+    int FontIndex, Size, StyleBits, CharScaleX, VShift, CharSpacingTw, TextCodePage;
+    TColor Color, BackColor;
+    bool AllCaps, Unicode, Hypertext;
+    std::string FontNameOverride;
+    auto operator<=>(const TTextCacheKey&) const = default;
+  };
+  std::map<TTextCacheKey, int> FTextCache;
   std::optional<TWLRTFParaProperties> FLastParaProps;
   int FLastParaStyle = 0;
   int FPlainLeftStyle = -1;
