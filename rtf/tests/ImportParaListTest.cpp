@@ -41,6 +41,22 @@ TEST(RtfImportParagraphs, AddIfNeededConvertsEveryProperty) {
   EXPECT_FALSE(p.Standard);
 }
 
+TEST(RtfImportParagraphs, LengthsFollowTheProgramsResolution) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Props.PixelsPerInch = 120;
+  ASSERT_EQ(t.Read("{\\rtf1\\pard\\li1440\\fi-12\\sb6 a}"), 0);
+  const TParaInfo& p = t.Sheet->ParaStyles[t.Doc.GetItem(0)->ParaNo];
+  EXPECT_EQ(p.LeftIndent, 120);
+  EXPECT_EQ(p.FirstIndent, -1);  // -1 exactly
+  EXPECT_EQ(p.SpaceBefore, 0);   // 0.5: half to even
+  TImport u;
+  u.AddIfNeeded();
+  ASSERT_EQ(u.Read("{\\rtf1\\pard\\li36\\sb12 a}"), 0);  // 2.4 and 0.8 pixels at 96
+  EXPECT_EQ(u.Sheet->ParaStyles[u.Doc.GetItem(0)->ParaNo].LeftIndent, 2);
+  EXPECT_EQ(u.Sheet->ParaStyles[u.Doc.GetItem(0)->ParaNo].SpaceBefore, 1);
+}
+
 TEST(RtfImportParagraphs, LineSpacing) {
   struct TCase {
     const char* Rtf;
