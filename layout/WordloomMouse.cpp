@@ -22,16 +22,10 @@ bool Before(int d1, int p1, int d2, int p2) { return d1 < d2 || (d1 == d2 && p1 
 
 int TCustomWordloom::FindJumpAt(int DocX, int DocY, TCursor* CursorOut) const {
   if (!(FData->DocumentFlags & dfHypertext)) return -1;
-  // Hot areas are absolute: draw item position plus the document's origin.
-  int ox = 0, oy = 0;
-  FData->GetOrigin(ox, oy);
-  int ax = DocX + ox, ay = DocY + oy;
-  for (const TWLJumpInfo& j : FData->JumpList)
-    if (ax >= j.Left && ax < j.Left + j.Width && ay >= j.Top && ay < j.Top + j.Height) {
-      if (CursorOut) *CursorOut = TCursor(j.Cursor);
-      return j.Id;
-    }
-  return -1;
+  int cursor = crDefault;
+  const int id = FindJumpAtPoint(*FData, DocX, DocY, &cursor);
+  if (id >= 0 && CursorOut) *CursorOut = TCursor(cursor);
+  return id;
 }
 
 bool TCustomWordloom::InLineSelectMargin(int DocX, int DocY) const {
