@@ -321,8 +321,10 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     align = a == rtf_al_Right ? wlaRight : a == rtf_al_Center ? wlaCenter : wlaLeft;
   }
   int para = PlainParaStyle(align);
-  if (Props.OnInsertTable && Props.OnInsertTable(Into, table, para, T.PageBreak)) return;
-  // No table items: the cells' paragraphs in reading order.
+  bool made = Props.OnInsertTable ? Props.OnInsertTable(Into, table, para, T.PageBreak)
+                                  : InsertRTFTableItem(Into, table, para, T.PageBreak);
+  if (made) return;
+  // No table item: the cells' paragraphs in reading order.
   bool pageBreak = T.PageBreak;
   for (TWLRTFTableCell& c : table.Cells) {
     int first = Into.ItemCount();

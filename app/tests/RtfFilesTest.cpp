@@ -15,6 +15,7 @@
 #include "engine/WLStyle.h"
 #include "platform/WLFileIO.h"
 #include "rtf/WLRTFProps.h"
+#include "tables/WLTable.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,7 @@ struct RtfFilesTest : ::testing::Test {
   fs::path dir;
   std::ostringstream out, err;
   void SetUp() override {
+    RegisterTableItemKind();  // as main does: WLF files hold tables
     dir = fs::temp_directory_path() / ("inkmere-rtffiles-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -46,10 +48,16 @@ struct RtfFilesTest : ::testing::Test {
   }
 };
 
+// Paragraphs on lines; a table's cells in order, each cell's paragraphs on lines.
 std::string TextOf(const TCustomWLData& d) {
   std::string out;
   for (int i = 0; i < d.ItemCount(); ++i) {
-    if (i > 0 && !d.GetItem(i)->GetContinuesPara()) out += '\n';
+    const TCustomWLItemInfo* item = d.GetItem(i);
+    if (i > 0 && !item->GetContinuesPara()) out += '\n';
+    for (int k = 0; k < item->GetSubDocumentCount(); ++k) {
+      if (k > 0) out += '\n';
+      out += TextOf(*item->GetSubDocument(k));
+    }
     if (d.GetItemStyle(i) >= 0) out += Utf16ToUtf8(d.GetItemTextUnicode(i));
   }
   return out;
@@ -126,7 +134,9 @@ TEST_F(RtfFilesTest, ConvertsToEveryFormatAndBack) {
     std::string error;
     ASSERT_TRUE(LoadDocumentFile(doc, result, info, error)) << error;
     std::string text = TextOf(doc);
-    if (std::string(format) == "txt") EXPECT_EQ(Read(result), "One \x80\r\nTwo\tthree\r\nA\r\nB\r\nend");
+    // Plain text writes a table's rows each ended by the row separator (CR LF).
+    if (std::string(format) == "txt") EXPECT_EQ(Read(result), "One \x80\r\nTwo\tthree\r\nA\r\nB\r\n\r\nend");
+    else if (std::string(format) == "txt:unicode") EXPECT_EQ(text, "One €\nTwothree\nA\nB\n\nend");
     else EXPECT_EQ(text, "One €\nTwothree\nA\nB\nend");  // tabs are items of their own
   }
   // A damaged file converts with a warning.

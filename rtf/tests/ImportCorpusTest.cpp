@@ -24,11 +24,14 @@ std::u16string Squeezed(std::u16string s) {
   return s;
 }
 
-// The document's text as it shows (symbol fonts as the characters their glyphs are), through
-// UTF-8 as the dump writes it (unpaired surrogates become U+FFFD).
+// The document's text as it shows (symbol fonts as the characters their glyphs are), cells of
+// tables in their order.
 void ShownText(const TCustomWLData& d, std::u16string& out, bool mapSymbols) {
   const TWLStyle& sheet = *d.GetStyleSheet();
   for (int i = 0; i < d.ItemCount(); ++i) {
+    const TCustomWLItemInfo* item = d.GetItem(i);
+    for (int k = 0; k < item->GetSubDocumentCount(); ++k)
+      if (const TCustomWLData* sub = item->GetSubDocument(k)) ShownText(*sub, out, mapSymbols);
     int s = d.GetItemStyle(i);
     if (s >= 0) {
       const TFontInfo& f = sheet.TextStyles[s];
@@ -36,7 +39,6 @@ void ShownText(const TCustomWLData& d, std::u16string& out, bool mapSymbols) {
       out += MapSymbolTextForDisplay(kind, d.GetItemTextUnicode(i));
     }
   }
-  out = Utf8ToUtf16(Utf16ToUtf8(out));
 }
 
 TEST(RtfImportCorpus, EveryFileOpensWithItsText) {
@@ -68,6 +70,9 @@ TEST(RtfImportCorpus, EveryFileOpensWithItsText) {
     ShownText(t.Doc, shown, true);
     // The dump shows symbol fonts of the font table only; a SYMBOL field's font is the document's.
     ShownText(t.Doc, plain, false);
+    // Through UTF-8 as the dump writes it (unpaired surrogates become U+FFFD).
+    shown = Utf8ToUtf16(Utf16ToUtf8(shown));
+    plain = Utf8ToUtf16(Utf16ToUtf8(plain));
     std::u16string want = Squeezed(Utf8ToUtf16(dump.str()));
     shown = Squeezed(shown);
     if (rel == "erdomke-rtfpipe/Issue46.rtf") {

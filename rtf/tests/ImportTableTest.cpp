@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rtf/tests/ImportTestUtil.h"
+#include "tables/WLTable.h"
 
 namespace {
 
@@ -146,10 +147,50 @@ TEST(RtfImportTables, TableParagraphStyleHeadingRowsAndPageBreak) {
 
 TEST(RtfImportTables, WithoutTableItemsTheCellsBecomeParagraphs) {
   TImport t;
+  t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
   ASSERT_EQ(t.Read("{\\rtf1 before\\par " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
                    Row("\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
             0);
   EXPECT_EQ(Items(t.Doc), "|before|a|b|c||d|after");
+}
+
+TEST(RtfImportTables, TableItemsWithSpansPropertiesAndContent) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Props.AutoHideTableGridLines = true;
+  ASSERT_EQ(t.Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}before\\par " +
+                   Row("\\trpaddl150\\trpaddfl3\\trhdr\\clvmgf\\clcbpat1\\cellx1440\\clvertalb\\cellx2880",
+                       {"a", "{\\b b}\\par c"}) +
+                   Row("\\clvmrg\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
+            0);
+  ASSERT_EQ(t.Doc.ItemCount(), 3);
+  ASSERT_EQ(t.Doc.GetItem(1)->StyleNo, wlkTable);
+  EXPECT_TRUE(t.Doc.GetItem(1)->StartsParagraph());
+  EXPECT_TRUE(t.Doc.GetItem(2)->StartsParagraph());
+  auto* table = static_cast<TWLTableItemInfo*>(t.Doc.GetItem(1));
+  ASSERT_EQ(table->RowCount(), 2);
+  ASSERT_EQ(table->ColCount(), 2);
+  EXPECT_TRUE(table->CheckInvariants());
+  EXPECT_EQ(table->GetMainDocument(), &t.Doc);
+  TWLTableCellData* a = table->GetCell(0, 0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->RowSpan, 2);
+  EXPECT_EQ(a->Color, clRed);
+  EXPECT_EQ(PlainText(*a), "a");
+  EXPECT_EQ(table->GetCell(1, 0), nullptr);
+  TWLTableCellData* b = table->GetCell(0, 1);
+  EXPECT_EQ(PlainText(*b), "b\nc");
+  EXPECT_EQ(b->VAlign, wlcBottom);
+  EXPECT_TRUE(t.Sheet->TextStyles[b->GetItemStyle(0)].Style & fsBold);
+  EXPECT_EQ(PlainText(*table->GetCell(1, 1)), "d");
+  EXPECT_EQ(a->BestWidth, 96 - 20);
+  EXPECT_EQ(table->CellPadding, 10);
+  EXPECT_EQ(table->HeadingRowCount, 1);
+  EXPECT_EQ(table->Color, clNone);
+  EXPECT_EQ(table->BorderStyle, wltbColor);  // both outer colours unset, so equal
+  EXPECT_EQ(table->CellBorderStyle, wltbLoweredColor);
+  EXPECT_TRUE(table->Options & wltoHideGridLines);
+  EXPECT_EQ(Items(t.Doc).substr(0, 7), "|before");
 }
 
 TEST(RtfImportTables, TextWithoutAnyRowStaysAsParagraphs) {
