@@ -90,6 +90,8 @@ private:
   void TableEnd();
   void InsertTable(TTableInfo& Table, TCustomWLData& Into);
   std::unique_ptr<TWLStandaloneData> NewCellDocument();
+  // Takes back an emptied cell document for the next cell.
+  void RecycleCellDocument(std::unique_ptr<TWLStandaloneData> Doc);
 
   // ---- text-style choice helpers (WLRTFImportStyles.cpp)
   struct TWantedText;
@@ -108,6 +110,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<TContext>> FContexts;
+  std::vector<std::unique_ptr<TWLStandaloneData>> FCellPool;
   std::vector<bool> FHeaderPushed;
   TWLRTFPosition FCarried = rtf_ts_ContinuePara;  // position of dropped hidden runs
 

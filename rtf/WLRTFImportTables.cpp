@@ -58,10 +58,21 @@ void EnsureParagraph(TCustomWLData& d) {
 }  // namespace
 
 std::unique_ptr<TWLStandaloneData> TWLRTFImport::NewCellDocument() {
+  if (!FCellPool.empty()) {
+    std::unique_ptr<TWLStandaloneData> d = std::move(FCellPool.back());
+    FCellPool.pop_back();
+    return d;
+  }
   // The cell shares the target's style sheet without owning it.
   auto d = std::make_unique<TWLStandaloneData>(std::shared_ptr<TWLStyle>(std::shared_ptr<TWLStyle>(), Sheet));
   d->Options = Target.GetOptions();
   return d;
+}
+
+void TWLRTFImport::RecycleCellDocument(std::unique_ptr<TWLStandaloneData> Doc) {
+  if (!Doc || FCellPool.size() >= 256) return;
+  if (Doc->ItemCount() != 0 || Doc->CheckpointCount() != 0) Doc->Clear();
+  FCellPool.push_back(std::move(Doc));
 }
 
 void TWLRTFImport::OnTable(TWLRTFTableEventKind Kind) {
@@ -118,6 +129,7 @@ void TWLRTFImport::RowEnd() {
       TWLRTFTableCell& left = t.Cells[static_cast<size_t>(lastInRow)];
       left.ColSpan = rightIdx - left.Col;
       if (!IsBlank(*content)) left.Content->AppendDocument(*content);
+      RecycleCellDocument(std::move(content));
       t.Widths[static_cast<size_t>(lastInRow)].BoundaryTw += width.BoundaryTw;
       leftIdx = rightIdx;
       continue;
@@ -129,6 +141,7 @@ void TWLRTFImport::RowEnd() {
       if (above != t.Cells.end()) {
         ++above->RowSpan;
         if (!IsBlank(*content)) above->Content->AppendDocument(*content);
+        RecycleCellDocument(std::move(content));
         leftIdx = rightIdx;
         continue;
       }
@@ -199,6 +212,7 @@ void TWLRTFImport::RowEnd() {
   if (row.HeadingRow) t.HeadingRows = r + 1;
   ++t.Rows;
   t.RowEnded = true;
+  for (auto& d : t.Scratch) RecycleCellDocument(std::move(d));
   t.Scratch.clear();
   t.Scratch.push_back(NewCellDocument());
   t.CurrentCell = 0;
@@ -323,7 +337,10 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   int para = PlainParaStyle(align);
   bool made = Props.OnInsertTable ? Props.OnInsertTable(Into, table, para, T.PageBreak)
                                   : InsertRTFTableItem(Into, table, para, T.PageBreak);
-  if (made) return;
+  if (made) {
+    for (TWLRTFTableCell& c : table.Cells) RecycleCellDocument(std::move(c.Content));
+    return;
+  }
   // No table item: the cells' paragraphs in reading order.
   bool pageBreak = T.PageBreak;
   for (TWLRTFTableCell& c : table.Cells) {
@@ -333,5 +350,6 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
       Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
       pageBreak = false;
     }
+    RecycleCellDocument(std::move(c.Content));
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/WLItem.h"
 #include "engine/WLStyle.h"
 #include "platform/WLFileIO.h"
+#include "platform/WLGraphic.h"
 #include "rtf/WLRTFProps.h"
 #include "tables/WLTable.h"
 
@@ -144,6 +145,38 @@ TEST_F(RtfFilesTest, ConvertsToEveryFormatAndBack) {
   ASSERT_EQ(Run({"--convert-to", "txt", "--outdir", (dir / "out").string(), damaged.string()}), 0);
   EXPECT_NE(err.str().find("damaged"), std::string::npos);
   EXPECT_EQ(Read(dir / "out" / "damaged.txt"), "unfinished");
+}
+
+// Every corpus file opens as the program opens it (the damaged ones with a message) and saves in
+// every format; the WLF read back holds as many items.
+TEST_F(RtfFilesTest, EveryCorpusFileOpensAndSavesInEveryFormat) {
+  fs::path corpus = fs::path(INKMERE_SHARED_DIR) / "corpus" / "rtf";
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no shared corpus at " << corpus;
+  RegisterStandardGraphicClasses();
+  int files = 0, damaged = 0;
+  for (auto& e : fs::recursive_directory_iterator(corpus)) {
+    if (!e.is_regular_file() || e.path().extension() != ".rtf") continue;
+    ++files;
+    std::string rel = fs::relative(e.path(), corpus).generic_string();
+    TWLStandaloneData doc(CreateDocumentStyleSheet());
+    TDocumentFileInfo info;
+    std::string error;
+    ASSERT_TRUE(LoadDocumentFile(doc, e.path(), info, error)) << rel << ": " << error;
+    EXPECT_EQ(info.RTFResult != 0, !info.Damage.empty()) << rel;
+    damaged += info.RTFResult != 0;
+    for (TWLSaveFormat f : {TWLSaveFormat::BinaryWLF, TWLSaveFormat::TextWLF, TWLSaveFormat::AnsiText,
+                            TWLSaveFormat::UnicodeText}) {
+      std::string bytes;
+      ASSERT_TRUE(SaveDocumentBytes(doc, info, f, bytes, error)) << rel << ": " << error;
+      if (f != TWLSaveFormat::BinaryWLF) continue;
+      TWLStandaloneData back(CreateDocumentStyleSheet());
+      TWLLoadResult r = LoadWLFFromBytes(back, bytes);
+      EXPECT_TRUE(r.Ok) << rel;
+      EXPECT_EQ(back.ItemCount(), doc.ItemCount()) << rel;
+    }
+  }
+  EXPECT_GE(files, 140);
+  EXPECT_EQ(damaged, 8);
 }
 
 TEST_F(RtfFilesTest, LayoutDumpOfAnRtfFile) {
