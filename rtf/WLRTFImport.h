@@ -181,6 +181,8 @@ struct TWLRTFImport::TTableInfo {
   int CustomWidth = 0;                   // \wordloomtbw
   bool CustomWidthGiven = false;
   int HeadingRows = 0;
+  std::vector<int> EndingAbove;          // cells whose block ends with the last row read
+  bool TooWide = false;                  // more columns than a table keeps: text only
 };
 
 struct TWLRTFImport::TContext {

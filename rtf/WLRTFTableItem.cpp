@@ -8,10 +8,6 @@
 
 namespace {
 
-// Slots of one table kept at most; a grid beyond it (which only hostile boundary lists make) is
-// inserted as paragraphs instead.
-constexpr int64_t kMaxTableSlots = 1 << 20;
-
 TWLTableBorderStyle BorderStyleOf(TWLRTFTableBorderStyle s) {
   switch (s) {
     case wlrtbColor: return wltbColor;
@@ -27,7 +23,7 @@ TWLCellVAlign VAlignOf(TWLRTFCellVAlign a) {
 }  // namespace
 
 bool InsertRTFTableItem(TCustomWLData& Target, TWLRTFTable& T, int ParaNo, bool PageBreakBefore) {
-  if (T.RowCount <= 0 || T.ColCount <= 0 || int64_t{T.RowCount} * T.ColCount > kMaxTableSlots) return false;
+  if (T.RowCount <= 0 || T.ColCount <= 0 || int64_t{T.RowCount} * T.ColCount > kWLRTFMaxTableSlots) return false;
   auto table = std::make_unique<TWLTableItemInfo>(0, 0, &Target);
   // Rows are built slot by slot: covered slots stay nil, so no cell is made only to be freed.
   std::vector<std::unique_ptr<TWLTableRow>> rows;

@@ -4,6 +4,7 @@
 // cells are inserted as paragraphs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,11 @@
 
 class TCustomWLData;
 class TWLStandaloneData;
+
+// Limits of an imported table; beyond them (only hostile boundary lists get there) its cells are
+// inserted as paragraphs.
+constexpr int kWLRTFMaxTableColumns = 1024;
+constexpr int64_t kWLRTFMaxTableSlots = int64_t{1} << 20;
 
 enum TWLRTFCellVAlign : uint8_t { wlrvaTop, wlrvaBottom, wlrvaMiddle };
 // Border styles of table and cells, as the table item names them.

@@ -82,6 +82,37 @@ TEST(RtfImportTables, MergesWithNothingToJoinAreOrdinaryCells) {
   EXPECT_EQ(t.Grid(), "0,0:1x1=a 0,1:1x1=b 1,0:2x1=c");
 }
 
+TEST(RtfImportTables, RowsWhereNoCellStartsAreDropped) {
+  TTables t;
+  ASSERT_EQ(t.Read(Row("\\trhdr\\clvmgf\\cellx1440\\clvmgf\\cellx2880", {"a", "b"}) +
+                   Row("\\trhdr\\clvmrg\\cellx1440\\clvmrg\\cellx2880", {"", ""}) +
+                   Row("\\cellx1440\\cellx2880", {"c", "d"})),
+            0);
+  ASSERT_EQ(t.Tables.size(), 1u);
+  EXPECT_EQ(t.Tables[0].RowCount, 2);
+  EXPECT_EQ(t.Tables[0].HeadingRowCount, 1);
+  EXPECT_EQ(t.Grid(), "0,0:1x1=a 0,1:1x1=b 1,0:1x1=c 1,1:1x1=d");
+}
+
+TEST(RtfImportTables, TooManyColumnsKeepTheTextAsParagraphs) {
+  TTables t;
+  std::string rows;
+  for (int r = 0; r < 6; ++r) {
+    std::string defs;
+    std::vector<std::string> cells;
+    for (int c = 0; c < 200; ++c) {
+      defs += "\\cellx" + std::to_string(10 + c * 1000 + r * 7);
+      cells.push_back(c == 0 ? "r" + std::to_string(r) : "");
+    }
+    rows += Row(defs, cells);
+  }
+  ASSERT_EQ(t.Read(rows + "\\pard after"), 0);
+  EXPECT_TRUE(t.Tables.empty());
+  std::string text = PlainText(t.T.Doc);
+  for (int r = 0; r < 6; ++r) EXPECT_NE(text.find("r" + std::to_string(r)), std::string::npos) << r;
+  EXPECT_EQ(text.substr(text.size() - 5), "after");
+}
+
 TEST(RtfImportTables, DescendingBoundariesAreForcedToAscend) {
   TTables t;
   ASSERT_EQ(t.Read(Row("\\cellx2880\\cellx1440\\cellx1440", {"a", "b", "c"})), 0);
