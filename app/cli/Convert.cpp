@@ -26,6 +26,8 @@ std::optional<TOutputFormat> ParseFormat(const std::string& name) {
   if (name == "txt") return TOutputFormat{TWLSaveFormat::AnsiText, ".txt"};
   if (name == "txt:unicode") return TOutputFormat{TWLSaveFormat::UnicodeText, ".txt"};
   if (name == "rtf") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".rtf", TExportFormat::RTF};
+  if (name == "html") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".html", TExportFormat::HTML};
+  if (name == "html:plain") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".html", TExportFormat::PlainHTML};
   return std::nullopt;
 }
 
@@ -40,12 +42,12 @@ bool SamePath(const fs::path& a, const fs::path& b) {
 
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf)\n";
+    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf, html, html:plain)\n";
     return 2;
   }
   std::optional<TOutputFormat> format = ParseFormat(args[0]);
   if (!format) {
-    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode or rtf)\n";
+    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode, rtf, html or html:plain)\n";
     return 2;
   }
   std::optional<fs::path> outDir;
