@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Strict checks of an exported page read from stdin: balanced elements, known entities,
+"""Strict checks of exported pages read from stdin (separated by NUL bytes): balanced elements, known entities,
 block elements never inside <p>, list items only inside lists; with --xhtml also XML
 well-formedness. Prints one line per fault and exits 1 when there is any."""
 import html.entities
@@ -50,14 +50,13 @@ class Checker(HTMLParser):
             self.errors.append(f"raw bracket in text {data!r}")
 
 
-def main():
-    page = sys.stdin.buffer.read().decode("utf-8", errors="replace")
+def check(page, xhtml):
     c = Checker()
     c.feed(page)
     c.close()
     if c.stack:
         c.errors.append(f"left open: {c.stack}")
-    if "--xhtml" in sys.argv:
+    if xhtml:
         body = re.sub(r"<!DOCTYPE[^>]*>", "", page)
         body = re.sub(r"&([A-Za-z][A-Za-z0-9]*);",
                       lambda m: f"&#{html.entities.name2codepoint[m.group(1)]};"
@@ -67,9 +66,18 @@ def main():
             ET.fromstring(body.encode("utf-8"))
         except ET.ParseError as e:
             c.errors.append(f"not well-formed XML: {e}")
-    for e in c.errors:
+    return c.errors
+
+
+def main():
+    # Several pages may come separated by NUL bytes; each is checked on its own.
+    pages = sys.stdin.buffer.read().decode("utf-8", errors="replace").split("\0")
+    errors = []
+    for i, page in enumerate(pages):
+        errors += [f"page {i}: {e}" if len(pages) > 1 else e for e in check(page, "--xhtml" in sys.argv)]
+    for e in errors:
         print(e)
-    sys.exit(1 if c.errors else 0)
+    sys.exit(1 if errors else 0)
 
 
 main()
