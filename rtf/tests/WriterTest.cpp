@@ -394,3 +394,34 @@ TEST(RTFWriter, SaveToFileIsAtomic) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RTFWriter, ExtraCodeByAreaAndReadingOrder) {
+  auto s = MinimalSheet();
+  TWLStandaloneData d(s);
+  d.RTFOptions = wlDefaultRTFOptions | wlrtfSaveStyleSheet;
+  d.AppendText("a", 0, 0);
+  TWLRTFWriter w;
+  w.DocBiDiMode = wlbdRightToLeft;
+  w.OnSaveRTFExtra = [](const TCustomWLData&, TWLRTFSaveArea area, const void* obj, int index, int, bool inSheet,
+                        std::string& code) {
+    EXPECT_NE(obj, nullptr);
+    static const char* const kNames[] = {"\\xt", "\\xp", "\\xc", "\\xr", "\\xd"};
+    code = std::string(kNames[area]) + std::to_string(index) + (inSheet ? "s" : "");
+  };
+  std::string rtf;
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\deflangfe1033\\rtldoc\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\stylesheet{\\s0\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\xp0s Para;}{\\*\\cs1\\f0\\fs20\\xt0s Normal;}}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("\\xd-1\r\n\\uc1\\pard\\s0"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\itap0\\xp0 \\plain \\cs1\\f0\\fs20\\xt0 a}"), std::string::npos) << rtf;
+  w.DocBiDiMode = wlbdLeftToRight;
+  rtf.clear();
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\deflangfe1033\\ltrdoc\r\n"), std::string::npos);
+}
+
+}  // namespace
