@@ -425,3 +425,42 @@ TEST(RTFWriter, ExtraCodeByAreaAndReadingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RTFWriter, TwipsRoundHalfToEvenAtOtherResolutions) {
+  auto s = MinimalSheet();
+  s->ParaStyles[0].LeftIndent = 1;   // 22.5 twips at 64 pixels per inch
+  s->ParaStyles[0].FirstIndent = 3;  // 67.5
+  TWLStandaloneData d(s);
+  d.AppendText("a", 0, 0);
+  TWLRTFWriter w;
+  w.PixelsPerInch = 64;
+  std::string rtf;
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\pard\\fi68\\li22\\ql"), std::string::npos) << rtf;
+}
+
+TEST(RTFWriter, RangeOfUnicodeTextAndHotPicture) {
+  auto s = MinimalSheet();
+  s->TextStyles[0].Unicode = true;
+  TWLStandaloneData d(s);
+  d.AppendTextW(u"\u00e9t\u00e9 x", 0, 0);
+  TWLRasterImage image;
+  image.Width = image.Height = 1;
+  image.Pixels = {0xFF000000u};
+  auto png = std::make_unique<TPNGObject>();
+  ASSERT_TRUE(png->AssignPixels(image));
+  d.AddHotPicture("", std::move(png), -1, wlvaBaseline);
+  d.GetItem(1)->Tag = "http://p/";
+  d.AddBreak(1, 0, clNone);
+  d.SetItemPageBreak(2, true);
+  TWLItemRange r{0, 2, 2, 1};
+  std::string body = BodyOf(WriteRTF(d, &r));
+  EXPECT_EQ(body.substr(0, 64), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 t\\u233 \\'e9 x");
+  EXPECT_NE(body.find("x{\\field{\\*\\fldinst HYPERLINK \"http://p/\"}{\\fldrslt {\\pict\\pngblip"), std::string::npos)
+      << body;
+  EXPECT_NE(body.find("}}}\r\n\\par \\page \\pard\\plain\\fs6"), std::string::npos) << body;
+}
+
+}  // namespace
