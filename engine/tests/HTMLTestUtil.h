@@ -59,7 +59,7 @@ inline std::string HTMLFaults(const std::string& page, bool xhtml = false) {
     std::fwrite(page.data(), 1, page.size(), f);
     std::fclose(f);
   }
-  std::string cmd = std::string("python3 ") + INKMERE_TEST_DATA + "/html/check_html.py" + (xhtml ? " --xhtml" : "") +
+  std::string cmd = std::string("python3 ") + INKMERE_SOURCE_DIR + "/engine/tests/data/html/check_html.py" + (xhtml ? " --xhtml" : "") +
                     " < " + file.string() + " 2>&1";
   std::string result;
   if (FILE* p = popen(cmd.c_str(), "r")) {
