@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/CWLData.h"
+#include "engine/WLExportMarkers.h"
 #include "engine/WLHTMLText.h"
 #include "engine/WLHTMLWriterImpl.h"
 #include "engine/WLItemKinds.h"
@@ -82,11 +83,7 @@ void THTMLWriterImpl::WriteCharsetMeta() {
 void THTMLWriterImpl::WritePage(const std::string& Title, const std::string& AdditionalCSS,
                                 const std::string& LinkedCSSFile) {
   // Several documents can make one page: the first writes the head, the last the end.
-  // Counters are derived data: the page shows the current ones.
-  std::vector<TWLMarkerItemInfo*> markers;
-  for (int i = 0; i < Root.ItemCount(); ++i)
-    if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(Root.GetItem(i))) markers.push_back(m);
-  if (!markers.empty()) RenumberAllMarkers(*Sheet, markers);
+  RenumberMarkersForExport(Root, *Sheet);
   bool head = !(Options & (wlsoMiddleOnly | wlsoLastOnly));
   bool end = !(Options & (wlsoFirstOnly | wlsoMiddleOnly));
   if (head) {
