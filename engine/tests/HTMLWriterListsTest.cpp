@@ -209,6 +209,26 @@ TEST_F(HTMLWriterPictures, ItemFileNamesHotPicturesAndFailures) {
   }
 }
 
+TEST_F(HTMLWriterPictures, HostTakesOverSaving) {
+  TWLStandaloneData d(HTMLSheet());
+  d.AddPicture("", Png(), 0, wlvaBaseline);
+  TWLHTMLWriter w;
+  int calls = 0;
+  w.OnSaveImage = [&](const TCustomWLData&, int item, const TWLGraphic& g, std::string& location, bool& doDefault) {
+    ++calls;
+    EXPECT_EQ(item, 0);
+    EXPECT_EQ(g.ClassName(), "TPNGObject");
+    location = "http://cdn/x.png?a=1&b=\"2\"";
+    doDefault = false;
+  };
+  std::string page;
+  ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, Dir, "t", "p.files/img", "", "", "", wlsoUTF8));
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(page.find("src=\"http://cdn/x.png?a=1&amp;b=&quot;2&quot;\""), std::string::npos) << page;
+  EXPECT_TRUE(w.SavedFiles.empty());
+  EXPECT_FALSE(fs::exists(Dir / "p.files"));
+}
+
 TEST_F(HTMLWriterPictures, BackgroundPicture) {
   TWLStandaloneData d(HTMLSheet());
   d.AppendText("a", 0, 0);
