@@ -26,3 +26,14 @@ void Renumber(const TCustomWLData& Doc, const TWLStyle& Sheet, const TWLEarlierM
 }  // namespace
 
 void RenumberMarkersForExport(const TCustomWLData& Doc, const TWLStyle& Sheet) { Renumber(Doc, Sheet, nullptr); }
+
+bool RangeReachesEnd(const TCustomWLData& Doc, const TWLItemRange* Range) {
+  if (!Range) return true;
+  int last = Doc.ItemCount() - 1;
+  if (Range->EndItemNo < last) return false;
+  if (last < 0) return true;
+  const TCustomWLItemInfo* item = Doc.GetItem(last);
+  if (!item->IsText()) return Range->EndOffs >= 1;
+  size_t len = Doc.GetItemTextRaw(last).size() / (item->GetUnicode() ? 2 : 1);
+  return Range->EndOffs < 1 || static_cast<size_t>(Range->EndOffs) > len;
+}

@@ -175,10 +175,9 @@ void THTMLWriterImpl::OpenPlainFont(int StyleNo, std::string& Closing) {
     }
 }
 
-void THTMLWriterImpl::WriteRunText(const TCustomWLData& Doc, int ItemNo, int StyleNo) {
+void THTMLWriterImpl::WriteRunText(const TCustomWLData& Doc, int ItemNo, int StyleNo, std::string_view raw) {
   const TFontInfo& f = Sheet->TextStyles[StyleNo];
   const TCustomWLItemInfo* item = Doc.GetItem(ItemNo);
-  const std::string& raw = Doc.GetItemTextRaw(ItemNo);
   if (f.Options & wlteoHTMLCode) {
     // Text of an HTML-code style is markup by intent.
     if (item->GetUnicode()) {
@@ -200,7 +199,7 @@ void THTMLWriterImpl::WriteRunText(const TCustomWLData& Doc, int ItemNo, int Sty
   else WriteText(raw, Doc.GetStyleCodePage(StyleNo));
 }
 
-void THTMLWriterImpl::WriteTextRun(const TCustomWLData& Doc, int ItemNo) {
+void THTMLWriterImpl::WriteTextRun(const TCustomWLData& Doc, int ItemNo, std::string_view Piece) {
   int style = Doc.GetActualTextStyle(ItemNo);
   if (style < 0 || style >= Sheet->TextStyles.Count()) style = 0;
   bool link = InHyperlink(Doc, ItemNo);
@@ -208,7 +207,7 @@ void THTMLWriterImpl::WriteTextRun(const TCustomWLData& Doc, int ItemNo) {
     if (link) Write(LinkStart(Doc, ItemNo, {}));
     std::string closing;
     OpenPlainFont(style, closing);
-    WriteRunText(Doc, ItemNo, style);
+    WriteRunText(Doc, ItemNo, style, Piece);
     Write(closing);
     if (link) Write("</a>");
     return;
@@ -223,17 +222,40 @@ void THTMLWriterImpl::WriteTextRun(const TCustomWLData& Doc, int ItemNo) {
   }
   if (link) Write(LinkStart(Doc, ItemNo, attr));
   else if (!attr.empty()) Write("<span" + attr + ">");
-  WriteRunText(Doc, ItemNo, style);
+  WriteRunText(Doc, ItemNo, style, Piece);
   if (link) Write("</a>");
   else if (!attr.empty()) Write("</span>");
 }
 
-void THTMLWriterImpl::WriteBody(const TCustomWLData& Doc) {
+void THTMLWriterImpl::WriteBody(const TCustomWLData& Doc, const TWLItemRange* Range) {
   TBodyState S;
-  for (int i = 0; i < Doc.ItemCount(); ++i) {
+  int first = 0, last = Doc.ItemCount() - 1;
+  if (Range) {
+    first = Range->StartItemNo < 0 ? 0 : Range->StartItemNo;
+    last = Range->EndItemNo > last ? last : Range->EndItemNo;
+  }
+  bool opened = false;
+  for (int i = first; i <= last; ++i) {
     const TCustomWLItemInfo* item = Doc.GetItem(i);
-    if (i == 0 || item->StartsParagraph()) OpenParagraph(Doc, i, S);
+    const std::string& raw = Doc.GetItemTextRaw(i);
+    std::string_view piece = raw;
+    if (Range && (i == first || i == last)) {
+      // Text is cut at the range's offsets; empty pieces and items outside it are left out.
+      if (item->IsText()) {
+        size_t unit = item->GetUnicode() ? 2 : 1, len = raw.size() / unit;
+        size_t from = i == first && Range->StartOffs > 1 ? static_cast<size_t>(Range->StartOffs - 1) : 0;
+        size_t to = i == last && Range->EndOffs >= 1 ? static_cast<size_t>(Range->EndOffs - 1) : len;
+        to = to > len ? len : to;
+        from = from > to ? to : from;
+        piece = piece.substr(from * unit, (to - from) * unit);
+        if (piece.empty()) continue;
+      } else if ((i == first && Range->StartOffs >= 1) || (i == last && Range->EndOffs <= 0)) {
+        continue;
+      }
+    }
+    if (!opened || item->StartsParagraph()) OpenParagraph(Doc, i, S);
     else if (item->GetLineBreak()) Write(XHTML() ? "<br />" : "<br>");
+    opened = true;
     if (item->Checkpoint) WriteAnchor(item->Checkpoint->Name);
     if (Owner.OnSaveItem) {
       bool doDefault = true;
@@ -245,12 +267,12 @@ void THTMLWriterImpl::WriteBody(const TCustomWLData& Doc) {
       }
     }
     if (item->IsText()) {
-      WriteTextRun(Doc, i);
+      WriteTextRun(Doc, i, piece);
       continue;
     }
     bool link = InHyperlink(Doc, i);
     if (link) Write(LinkStart(Doc, i, {}));
-    item->WriteHTML(*this, Doc, i, Doc.GetItemTextRaw(i));
+    item->WriteHTML(*this, Doc, i, raw);
     if (link) Write("</a>");
   }
   CloseParagraph(S);

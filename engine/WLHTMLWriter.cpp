@@ -90,8 +90,9 @@ void THTMLWriterImpl::WritePage(const std::string& Title, const std::string& Add
     if (CSS) WriteCSSHead(Title, AdditionalCSS, LinkedCSSFile);
     else WritePlainHead(Title);
   }
-  WriteBody(Root);
-  if (const TWLCPInfo* trailing = Root.GetPendingCheckpoint()) WriteAnchor(trailing->Name);
+  WriteBody(Root, Owner.Range);
+  if (RangeReachesEnd(Root, Owner.Range))
+    if (const TWLCPInfo* trailing = Root.GetPendingCheckpoint()) WriteAnchor(trailing->Name);
   if (end) {
     Write(Extra(wl_thms_End));
     Write("\n</body></html>\n");

@@ -34,6 +34,8 @@ public:
   // JPEG mode: pictures that are not JPEG or web pictures (PNG) are drawn and saved as JPEG;
   // otherwise every picture is saved as a bitmap file.
   bool SaveImagesAsJpeg = true;
+  // Only this part of the document (a selection, for the clipboard); nullptr: all of it.
+  const TWLItemRange* Range = nullptr;
 
   TWLHTMLSaveExtraEvent OnSaveHTMLExtra;
   TWLHTMLHyperlinkEvent OnHyperlink;

@@ -44,15 +44,17 @@ private:
   void WriteCharsetMeta();
 
   // ---- body (WLHTMLBody.cpp)
-  void WriteBody(const TCustomWLData& Doc);
+  // Range: the root document's part to write (nullptr: all of it).
+  void WriteBody(const TCustomWLData& Doc, const TWLItemRange* Range = nullptr);
   void OpenParagraph(const TCustomWLData& Doc, int ItemNo, TBodyState& S);
   void CloseParagraph(TBodyState& S);
   void CloseLists(TBodyState& S, size_t Keep);
   void OpenListItem(const TCustomWLData& Doc, const TWLMarkerItemInfo& Marker, int ParaNo, bool PageBreak,
                     TBodyState& S);
   std::string ParagraphAttributes(int ParaNo, bool PageBreak, bool InListItem) const;
-  void WriteTextRun(const TCustomWLData& Doc, int ItemNo);
-  void WriteRunText(const TCustomWLData& Doc, int ItemNo, int StyleNo);
+  // Piece is the item's text, or the part of it inside the range.
+  void WriteTextRun(const TCustomWLData& Doc, int ItemNo, std::string_view Piece);
+  void WriteRunText(const TCustomWLData& Doc, int ItemNo, int StyleNo, std::string_view Piece);
   void OpenPlainFont(int StyleNo, std::string& Closing);
   std::string LinkStart(const TCustomWLData& Doc, int ItemNo, const std::string& ClassAttr);
   void WriteAnchor(const std::string& Name);

@@ -380,3 +380,33 @@ TEST(HTMLWriter, PlainHTML) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HTMLWriter, RangeOfTheDocument) {
+  auto s = HTMLSheet();
+  s->TextStyles.Add().Unicode = true;
+  TWLStandaloneData d(s);
+  d.AppendText("hello", 0, 0);
+  d.AppendTextW(u"w\u00f6rld", 1, 0);
+  d.AppendText("third", 0, 0);
+  d.AppendCheckpoint("end", false);
+  TWLItemRange r{0, 3, 1, 4};
+  TWLHTMLWriter w;
+  w.Range = &r;
+  std::string page;
+  ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, "/tmp", "t", "p", "", "", "", wlsoUTF8 | wlsoMiddleOnly));
+  EXPECT_EQ(page, "<p>llo</p>\n<p><span class=\"wlts1\">w\xC3\xB6r</span></p>\n");
+  TWLItemRange edge{0, 6, 2, 3};  // nothing of the first item; the trailing checkpoint is not reached
+  w.Range = &edge;
+  page.clear();
+  ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, "/tmp", "t", "p", "", "", "", wlsoUTF8 | wlsoMiddleOnly));
+  EXPECT_EQ(page, "<p><span class=\"wlts1\">w\xC3\xB6rld</span></p>\n<p>th</p>\n");
+  TWLItemRange toEnd{2, 5, 2, 6};
+  w.Range = &toEnd;
+  page.clear();
+  ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, "/tmp", "t", "p", "", "", "", wlsoUTF8 | wlsoMiddleOnly));
+  EXPECT_EQ(page, "<p>d</p>\n<a name=\"WordloomCheckpoint0\"></a>");
+}
+
+}  // namespace

@@ -372,6 +372,11 @@ TEST(RTFWriter, RangeCutsTextAndSkipsEmptyEdges) {
   EXPECT_EQ(BodyOf(WriteRTF(d, &r)), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 llo\r\n\\par wor}");
   TWLItemRange edge{0, 6, 2, 1};  // nothing of the first and of the last item
   EXPECT_EQ(BodyOf(WriteRTF(d, &edge)), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 world}");
+  // The trailing checkpoint belongs to a range only when it reaches the document's end.
+  d.AppendCheckpoint("end", false);
+  EXPECT_EQ(WriteRTF(d, &edge).find("bkmkstart"), std::string::npos);
+  TWLItemRange toEnd{2, 1, 2, 6};
+  EXPECT_NE(WriteRTF(d, &toEnd).find("third{\\*\\bkmkstart end}"), std::string::npos);
 }
 
 TEST(RTFWriter, SaveToFileIsAtomic) {
