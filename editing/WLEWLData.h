@@ -85,7 +85,7 @@ public:
   // Rule 1: the current styles follow the item at the caret.
   void UpdateCurrentStyles(bool KeepParaStyle = false);
   // The style sheet dropped unused styles: renumber the current styles, clear both undo lists.
-  void StylesRenumbered(const TWLUsedStyles& Used);
+  void StylesRenumbered(const TWLUsedStyles& Used) override;
 
   // ---------------------------------------------------------------- caret
   int CaretItemIndex() const;

@@ -532,7 +532,9 @@ int TWLTableItemInfo::GetImageHeight(const TWLStyle*) const { return FormattingI
 void TWLTableItemInfo::DocumentWidthChanged(int DocWidth, TWLItemMeasure& Measure, bool DeepFormat,
                                             const TWLScaleRecord& Scale, TCustomWLData* Data, TWLCanvas* Canvas,
                                             bool /*ExactMeasuring*/) {
-  if (Data && Data != Rows.MainDocument) SetMainDocument(Data);
+  // A table not yet attached belongs to the document laying it out; a printable copy that only
+  // shares the items does not take it over.
+  if (Data && !Rows.MainDocument) SetMainDocument(Data);
   const bool scaled = Scale.ScreenPPIX != Scale.TargetPPIX || Scale.ScreenPPIY != Scale.TargetPPIY;
   const TWLScaleRecord* saved = PrintScale;
   if (scaled) PrintScale = &Scale;

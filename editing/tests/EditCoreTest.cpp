@@ -291,7 +291,8 @@ TEST(EditStylesTest, RenumberingRenumbersAndClearsUndo) {
   int textEvents = 0, paraEvents = 0;
   f.d().OnCurTextStyleChanged = [&](TCustomWordloom&) { ++textEvents; };
   f.d().OnCurParaStyleChanged = [&](TCustomWordloom&) { ++paraEvents; };
-  f.d().StylesRenumbered(used);
+  f.d().RenumberStyles(used);
+  EXPECT_EQ(f.Doc(), "<1,0>'bc'");
   EXPECT_EQ(f.d().GetCurrentTextStyle(), 1);
   EXPECT_EQ(f.d().GetCurrentParaStyle(), 0);
   EXPECT_EQ(f.d().LastAutoTextStyle, 0);  // style 2 was removed

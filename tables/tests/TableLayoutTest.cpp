@@ -67,6 +67,18 @@ const WidthCase kWidthCases[] = {
        t.GetCell(0, 2)->BestWidth = 50;
      },
      400, {53, 53, 280}, 400},
+    {"PercentSpannedCellTakesItsShareFromFreeColumns", 1, 3,
+     [](TTableDoc&, TWLTableItemInfo& t) {
+       ASSERT_TRUE(t.MergeBlock(0, 0, 1, 2));
+       t.GetCell(0, 0)->BestWidth = -50;
+     },
+     400, {95, 95, 196}, 400},
+    {"FullyCoveredColumnIsNotFixed", 1, 2,
+     [](TTableDoc&, TWLTableItemInfo& t) {
+       ASSERT_TRUE(t.MergeBlock(0, 0, 1, 2));
+       t.GetCell(0, 0)->BestWidth = 100;
+     },
+     400, {195, 195}, 400},
     {"EmptyTableHasTheBorderSize", 0, 0, [](TTableDoc&, TWLTableItemInfo& t) { t.BorderWidth = 3; }, 400, {}, 10},
     {"IgnoredContentWidthLetsColumnsShrink", 1, 2,
      [](TTableDoc& d, TWLTableItemInfo& t) {
@@ -104,6 +116,14 @@ TEST(TableLayout, MinimumWidthCountsContentFrameAndSpans) {
   EXPECT_EQ(t->MinTableWidth(nullptr, &d.Canvas), 300);
   t->BestWidth = 20;
   EXPECT_EQ(t->MinTableWidth(nullptr, &d.Canvas), 30 + 10 + 10);
+  // A spanned cell's pixel best width is shared over its columns: 150 + padding needs 146 of
+  // content with the gap between the two columns.
+  TWLTableItemInfo* s = d.Add(1, 2);
+  ASSERT_TRUE(s->MergeBlock(0, 0, 1, 2));
+  s->GetCell(0, 0)->BestWidth = 150;
+  EXPECT_EQ(s->MinTableWidth(nullptr, &d.Canvas), 4 + 6 + 146);
+  s->BestWidth = 12;  // a fixed table ignores the cell's best width: the empty cell's 10 spread
+  EXPECT_EQ(s->MinTableWidth(nullptr, &d.Canvas), 4 + 6 + 6);
   TWLTableItemInfo empty(0, 0);
   empty.BorderWidth = 2;
   EXPECT_EQ(empty.MinTableWidth(nullptr, &d.Canvas), 8);
