@@ -39,6 +39,7 @@ void TWLEditWLData::DoCurParaStyleChanged() {
   if (OnCurParaStyleChanged) OnCurParaStyleChanged(RootControl());
 }
 void TWLEditWLData::DoCaretMove() {
+  if (OnCaretUpdated) OnCaretUpdated();
   if (OnCaretMove) OnCaretMove(RootControl());
 }
 
@@ -92,6 +93,13 @@ void TWLEditWLData::UpdateCurrentStyles(bool KeepParaStyle) {
     }
   }
   const TCustomWLItemInfo* item = GetItem(itemNo);
+  const int caretItem = DrawItemList[CaretDrawIndex]->ItemNo;
+  const int jump = GetItem(caretItem)->QueryFlagEx(wliqHypertext, *sheet) ? caretItem : -1;
+  if (jump != CaretJumpItemNo) {
+    const int old = CaretJumpItemNo;
+    CaretJumpItemNo = jump;
+    if (OnCaretJumpChanged) OnCaretJumpChanged(old, jump);
+  }
   int offered = -1;
   if (item->StyleNo >= 0) offered = item->StyleNo;
   else if (item->GetLinkedTextStyle() >= 0 && item->QueryFlag(wliqTakesPartInTextStyle))
@@ -247,8 +255,9 @@ void TWLEditWLData::FinishReformat(bool Typing) {
   TReformatState st = FReformat;
   FReformat = TReformatState();
   bool full = st.Full;
-  if (!full && Typing && ItemCount() > 0 && CaretItemIndex() >= 0)
-    full = MinSectionWidth(std::min(CaretItemIndex(), ItemCount() - 1)) > DocumentWidth;
+  // Typing changes one item, the first of the bracket.
+  if (!full && Typing && ItemCount() > 0)
+    full = MinSectionWidth(std::clamp(st.FirstItem, 0, ItemCount() - 1)) > DocumentWidth;
   else if (full && DrawItemList.Count() > 0)
     full = ComputeDocumentWidth() != DocumentWidth;
   if (full || DrawItemList.Count() == 0 || st.LastDraw < st.FirstDraw) {
@@ -382,6 +391,7 @@ void TWLEditWLData::Clear() {
   CaretCharPosNo = 0;
   CaretPositions.clear();
   UndoTarget = 0;
+  CaretJumpItemNo = -1;
   LastAutoTextStyle = 0;
   SetCurrentParaStyle(0);
   SetCurrentTextStyle(0);

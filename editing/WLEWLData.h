@@ -68,6 +68,12 @@ public:
   // Called where the control leaves the Ctrl hyperlink mode and rebuilds resize handles.
   std::function<void()> OnLeaveHyperlinkMode;
   std::function<void()> OnRebuildResizer;
+  // After every caret update (before OnCaretMove): the editor control shows the system caret.
+  std::function<void()> OnCaretUpdated;
+  // The hyperlink item the caret stands on (-1: none) changed; the control shows it in its
+  // hover colours unless its options say otherwise (rule 1.5), and restores the old one.
+  int CaretJumpItemNo = -1;
+  std::function<void(int OldItemNo, int NewItemNo)> OnCaretJumpChanged;
 
   // ---------------------------------------------------------------- current styles
   int GetCurrentTextStyle() const { return FCurrentTextStyle; }
@@ -79,7 +85,7 @@ public:
   // Rule 1: the current styles follow the item at the caret.
   void UpdateCurrentStyles(bool KeepParaStyle = false);
   // The style sheet dropped unused styles: renumber the current styles, clear both undo lists.
-  void StylesRenumbered(const TWLUsedStyles& Used);
+  void StylesRenumbered(const TWLUsedStyles& Used) override;
 
   // ---------------------------------------------------------------- caret
   int CaretItemIndex() const;
@@ -225,6 +231,9 @@ public:
   void BeginOppositeGroup(TWLUndoList& Running, TWLUndoKind Kind);
   // Whether an undo group bracket is open here or in the root editor.
   bool InUndoGroupMode() const;
+
+  // ---- typing and style application (typing) ----
+  // ---- end typing ----
 
   // ---------------------------------------------------------------- document
   void Clear() override;

@@ -5,6 +5,7 @@
 #include "editing/WLEWLData.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
+#include "layout/WLSelection.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -29,15 +30,19 @@ public:
   TItemChange(TWLEditWLData& d, int ItemNo, TWLUndoKind Kind) : D(d), Item(ItemNo) {
     Ok = D.PrepareChange();
     if (!Ok) return;
-    CaretItem = D.CaretItemIndex();
-    CaretOffset = D.CaretItemOffset();
+    GetItemSelection(D, false, AnchorItem, AnchorOffset, FocusItem, FocusOffset);
     D.StartUndoGroup(Kind);
     D.StartReformat(Item, Item);
   }
   void Finish(bool Reformat = true) {
     if (Reformat) D.FinishReformat();
     else D.CancelReformat();
-    if (CaretItem >= 0 && CaretItem < D.ItemCount()) D.SetCaretAtItem(CaretItem, CaretOffset);
+    // The selection comes back where it was (the items did not move).
+    if (FocusItem >= 0 && FocusItem < D.ItemCount() && AnchorItem >= 0 && AnchorItem < D.ItemCount() &&
+        D.DrawItemList.Count() > 0) {
+      SetItemSelectionRaw(D, AnchorItem, Clamp(AnchorItem, AnchorOffset), FocusItem, Clamp(FocusItem, FocusOffset));
+      D.CaretFromSelection();
+    }
     D.UndoStack.EndGroup();
     D.UndoTarget = 0;
     D.Change(true);
@@ -47,7 +52,11 @@ public:
 private:
   TWLEditWLData& D;
   int Item;
-  int CaretItem = -1, CaretOffset = 0;
+  int Clamp(int ItemNo, int Offset) const {
+    if (D.GetItem(ItemNo)->StyleNo < 0) return std::clamp(Offset, 0, 1);
+    return std::clamp(Offset, 1, D.ItemTextLength(ItemNo) + 1);
+  }
+  int AnchorItem = -1, AnchorOffset = 0, FocusItem = -1, FocusOffset = 0;
 };
 
 }  // namespace

@@ -534,6 +534,7 @@ void TCustomWLData::CollectUsedStyles(TWLUsedStyles& Used) const {
 
 void TCustomWLData::RenumberStyles(const TWLUsedStyles& Used) {
   for (TWLItemEntry& e : *FItems) e.Item->RenumberStyles(Used);
+  StylesRenumbered(Used);
 }
 
 // ---------------------------------------------------------------- positions

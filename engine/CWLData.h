@@ -168,7 +168,10 @@ public:
   TWLItemList ExtractItems(int First, int Count);
   void InsertItemsAsIs(int Index, TWLItemList Entries);
   void CollectUsedStyles(TWLUsedStyles& Used) const;
+  // Renumbers the items' styles, then tells the document (StylesRenumbered).
   void RenumberStyles(const TWLUsedStyles& Used);
+  // The styles of the document were renumbered (an editor renumbers its current styles).
+  virtual void StylesRenumbered(const TWLUsedStyles& /*Used*/) {}
 
   // Document properties (the root document's).
   std::vector<std::string> DocProperties;

@@ -25,6 +25,12 @@ TEST(EditGateTest, RefusalsBeepAndChangeNothing) {
       {"mouse captured", [](TEditFixture& f) { f.ctl.SetMouseCapture(0); }, true},
       {"no UseSound", [](TEditFixture& f) { f.d().ReadOnly = true, f.style->UseSound = false; }, false},
   };
+  {
+    TEditFixture f;
+    f.Load("'abc'");
+    f.ctl.SetStyle(nullptr);
+    EXPECT_FALSE(f.d().PrepareChange());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TEditFixture f;
@@ -189,6 +195,19 @@ TEST(EditStylesTest, FollowTheCaret) {
   EXPECT_EQ(f.d().GetCurrentParaStyle(), 1);
 }
 
+TEST(EditStylesTest, CaretOnAHyperlinkIsReported) {
+  TEditFixture f;
+  f.Load("'abc' <4,0>'link' 'def'");
+  std::vector<std::pair<int, int>> calls;
+  f.d().OnCaretJumpChanged = [&](int o, int n) { calls.emplace_back(o, n); };
+  f.d().SetCaretAtItem(1, 2);
+  f.d().SetCaretAtItem(1, 3);
+  f.d().SetCaretAtItem(2, 3);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], std::make_pair(-1, 1));
+  EXPECT_EQ(calls[1], std::make_pair(1, -1));
+}
+
 TEST(EditStylesTest, LastAutomaticAlsoNoAutoSwitchChangesNothing) {
   TEditFixture f;
   const int noAuto = f.AddProtectedStyle(wlprDoNotAutoSwitch);
@@ -224,6 +243,25 @@ TEST(EditStylesTest, BackwardSelectionUsesFollowingItem) {
   EXPECT_EQ(f.d().GetCurrentTextStyle(), 1);
 }
 
+TEST(EditStylesTest, ClearResetsStylesWithEvents) {
+  TEditFixture f;
+  f.Load("<3,1>'abc'");
+  ASSERT_EQ(f.d().GetCurrentTextStyle(), 3);
+  int textEvents = 0, paraEvents = 0;
+  f.d().OnCurTextStyleChanged = [&](TCustomWordloom&) { ++textEvents; };
+  f.d().OnCurParaStyleChanged = [&](TCustomWordloom&) { ++paraEvents; };
+  f.d().Modified = true;
+  f.d().Clear();
+  EXPECT_EQ(f.d().GetCurrentTextStyle(), 0);
+  EXPECT_EQ(f.d().GetCurrentParaStyle(), 0);
+  EXPECT_EQ(f.d().LastAutoTextStyle, 0);
+  EXPECT_EQ(textEvents, 1);
+  EXPECT_EQ(paraEvents, 1);
+  EXPECT_FALSE(f.d().Modified);
+  f.d().Clear();
+  EXPECT_EQ(textEvents, 1);
+}
+
 TEST(EditStylesTest, WritingSameValueRaisesNothingUnlessForced) {
   TEditFixture f;
   int events = 0;
@@ -253,7 +291,8 @@ TEST(EditStylesTest, RenumberingRenumbersAndClearsUndo) {
   int textEvents = 0, paraEvents = 0;
   f.d().OnCurTextStyleChanged = [&](TCustomWordloom&) { ++textEvents; };
   f.d().OnCurParaStyleChanged = [&](TCustomWordloom&) { ++paraEvents; };
-  f.d().StylesRenumbered(used);
+  f.d().RenumberStyles(used);
+  EXPECT_EQ(f.Doc(), "<1,0>'bc'");
   EXPECT_EQ(f.d().GetCurrentTextStyle(), 1);
   EXPECT_EQ(f.d().GetCurrentParaStyle(), 0);
   EXPECT_EQ(f.d().LastAutoTextStyle, 0);  // style 2 was removed

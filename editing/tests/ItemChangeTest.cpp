@@ -163,6 +163,35 @@ TEST(ItemChangeTest, FinishItemChangeFormatsAllOnlyWhenTheWidthCrossesTheDocumen
   f.d().FinishCurrentItemChange(w);
   EXPECT_GT(f.d().DocumentWidth, docWidth);
   EXPECT_TRUE(f.LayoutIsFull());
+  // Narrower again: the old width was at least the document's.
+  f.d().SetCaretAtItem(1, 1);
+  f.d().StartItemChange(1, w);
+  static_cast<TWLGraphicItemInfo*>(f.d().GetItem(1))->SetImage(std::make_unique<TTestPicture>(10, 40));
+  f.d().FinishItemChange(1, w);
+  EXPECT_EQ(f.d().DocumentWidth, docWidth);
+  EXPECT_TRUE(f.LayoutIsFull());
+}
+
+TEST(ItemChangeTest, DeletingTheWidestItemFormatsTheWholeDocument) {
+  TEditFixture f(200, 300);
+  f.Load("'abc' [pic 10 10] |'x'");
+  const int narrow = f.d().DocumentWidth;
+  f.Load("'abc' [pic 400 10] |'x'");
+  ASSERT_GT(f.d().DocumentWidth, narrow);
+  f.d().StartUndoGroup(ukDelete);
+  f.d().StartReformat(0, 1);
+  EXPECT_TRUE(f.d().StepDeleteItem(1));
+  f.d().FinishReformat();
+  EXPECT_EQ(f.d().DocumentWidth, narrow);
+  EXPECT_TRUE(f.LayoutIsFull());
+  // A step that reports a width change, when the document width stays, lays out only its part.
+  f.Load("'abc' [pic 400 10] |[pic 400 10]");
+  const int wide = f.d().DocumentWidth;
+  f.d().StartReformat(0, 1);
+  EXPECT_TRUE(f.d().StepDeleteItem(1));
+  f.d().FinishReformat();
+  EXPECT_EQ(f.d().DocumentWidth, wide);
+  EXPECT_TRUE(f.LayoutIsFull());
 }
 
 TEST(ItemChangeTest, StepsOnFlagsKeepEveryOldFlag) {
