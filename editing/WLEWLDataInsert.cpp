@@ -231,9 +231,32 @@ bool TWLEditWLData::InsertSegments(std::vector<TInsertSegment> Segs, bool CaretB
     firstItem = MergeItems(k - 1);
     --caretItem;
   }
+  // An empty segment inside a line (between tabs, after a picture) gives no place to stand: it goes.
+  auto uselessEmpty = [&](int i) {
+    return i >= 0 && i < ItemCount() && IsTextItem(i) && ItemTextLength(i) == 0 && GetItem(i)->GetContinuesPara() &&
+           !FollowsMarker(i) && !GetItem(i)->Checkpoint;
+  };
+  if (caretItem != firstItem && uselessEmpty(caretItem)) {
+    StepDeleteItem(caretItem);
+    --caretItem;
+    caretOffset = IsTextItem(caretItem) ? ItemTextLength(caretItem) + 1 : 1;
+  }
+  bool afterFirst = false;
+  if (uselessEmpty(firstItem)) {
+    afterFirst = true;
+    StepDeleteItem(firstItem);
+    if (caretItem == firstItem) {
+      --caretItem;
+      caretOffset = IsTextItem(caretItem) ? ItemTextLength(caretItem) + 1 : 1;
+    } else {
+      --caretItem;
+    }
+    --firstItem;
+    firstOffset = IsTextItem(firstItem) ? ItemTextLength(firstItem) + 1 : 1;
+  }
   FinishReformat();
   if (CaretBefore)
-    SetCaretAtItem(firstItem, IsTextItem(firstItem) ? firstOffset : 0);
+    SetCaretAtItem(firstItem, IsTextItem(firstItem) || afterFirst ? firstOffset : 0);
   else
     SetCaretAtItem(caretItem, IsTextItem(caretItem) ? caretOffset : 1);
   if (markers || listPara) RenumberLists();

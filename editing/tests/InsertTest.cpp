@@ -97,6 +97,12 @@ TEST(InsertItemTest, ItemsAtTheCaret) {
       {"break inside text", "'abcd'", 0, 3, brk, "'ab' |[br] |'cd'", "1:1", ukInsert},
       {"break replaces an empty paragraph", "'x' |''", 1, 1, brk, "'x' |[br]", "1:1", ukInsert},
       {"tab", "'ab'", 0, 3, tab, "'ab' [tab]", "1:1", ukInsert},
+      {"break at a list paragraph's start", "[marker] 'ab'", 1, 1, brk, "[br] |[marker] 'ab'", "0:1", ukInsert},
+      {"text after a break makes a paragraph", "[br]", 0, 1, [](TEditFixture& f) { f.d().InsertText("x"); },
+       "[br] |'x'", "1:2", ukInsert},
+      {"a marker replaces the marker there", "[marker] 'ab'", 1, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 1, 1, false)); },
+       "[marker] 'ab'", "1:1", ukInsert},
   };
   for (const TEditCase& c : cases) RunEditCase(c);
 }
