@@ -1,11 +1,13 @@
 // Multi-line text appended to a document, and plain-text import and export.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "engine/CWLData.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
+#include "engine/WLFFiles.h"
 #include "engine/WLStyle.h"
 #include "platform/CodePage.h"
 
@@ -172,7 +174,15 @@ private:
     Continuing = false;
     LineBreakLine = lineBreak || OneParagraph;
     LinePara = OtherPara;
+    // Between lines nothing refers back to the items made so far: they may be handed over.
+    if (Part && static_cast<size_t>(D.ItemCount()) >= PartItems) (*Part)();
   }
+
+public:
+  const std::function<void()>* Part = nullptr;
+  size_t PartItems = 0;
+
+private:
 
   TCustomWLData& D;
   int StyleNo;
@@ -317,6 +327,38 @@ bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int 
         Out += nonText(i);
       }
     }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, int ParaNo, size_t PartItems,
+                       const std::function<void()>& Part) {
+  try {
+    Doc.Clear();
+    const int other = ParaNo >= 0 ? ParaNo : 0;  // as an empty document appends
+    if (DetectUnicodeBytes(Bytes) != TWLUnicodeDetection::Unicode) {
+      TMultilineAppender<char> a(Doc, StyleNo, ParaNo, other, {}, false);
+      a.Part = &Part;
+      a.PartItems = PartItems;
+      a.Run(Bytes);
+      return true;
+    }
+    // As ImportTextUnicode reads it.
+    if (Bytes.size() % 2 != 0) return false;
+    std::u16string u = BytesToUtf16(Bytes);
+    size_t start = 0;
+    if (!u.empty() && u[0] == 0xFEFF) {
+      start = 1;
+    } else if (!u.empty() && u[0] == 0xFFFE) {
+      for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
+      start = 1;
+    }
+    TMultilineAppender<char16_t> a(Doc, StyleNo, ParaNo, other, {}, false);
+    a.Part = &Part;
+    a.PartItems = PartItems;
+    a.Run(std::u16string_view(u).substr(start));
     return true;
   } catch (const std::exception&) {
     return false;
