@@ -79,7 +79,17 @@ bool TWLEditWLData::DeleteSelection() {
   const std::string tag =
       GetItem(focusItem)->StyleNo == GetCurrentTextStyle() ? GetItem(focusItem)->Tag : std::string();
   ClearSelectionRaw(*this);
-  if (S > 0 && AtItemStart(S, SO) && GetItem(S)->GetContinuesPara() && !FollowsMarker(S)) {
+  // Nothing of a full-line item at an end is selected: the ends move off it.
+  if (S < E && IsFullLine(*this, S) && AtItemEnd(S, SO)) {
+    ++S;
+    SO = IsTextItem(S) ? 1 : 0;
+  }
+  if (S < E && IsFullLine(*this, E) && AtItemStart(E, EO)) {
+    --E;
+    EO = IsTextItem(E) ? ItemTextLength(E) + 1 : 1;
+  }
+  if (S > 0 && AtItemStart(S, SO) && GetItem(S)->GetContinuesPara() && !FollowsMarker(S) &&
+      !IsFullLine(*this, S - 1)) {
     --S;
     SO = IsTextItem(S) ? ItemTextLength(S) + 1 : 1;
   }
@@ -93,6 +103,12 @@ bool TWLEditWLData::DeleteSelection() {
   const bool sFollowsMarker = FollowsMarker(S);
   const TWLItemFlags sFlags = GetItem(S)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak);
   const int sParaNo = GetItem(S)->ParaNo;
+  // A persistent checkpoint on the removed first item stays with the paragraph's new first item.
+  std::unique_ptr<TWLCPInfo> keptCp;
+  if (sWhole && HasPersistentCheckpoint(S)) {
+    keptCp = std::make_unique<TWLCPInfo>();
+    keptCp->Assign(*GetItem(S)->Checkpoint);
+  }
   bool eWhole = false;
   if (spans) {
     eWhole = AtItemEnd(E, EO);
@@ -145,6 +161,8 @@ bool TWLEditWLData::DeleteSelection() {
       if (rest && joined && S < ItemCount() && !GetItem(S)->GetContinuesPara()) UnsetLineStart(S);
     }
   }
+  if (keptCp && S < ItemCount() && !GetItem(S)->Checkpoint && GetItem(S)->StartsParagraph())
+    StepAddCheckpoint(S, std::move(keptCp));
   // The joined paragraph keeps the first paragraph's style.
   const int pf = ParagraphFirstItem(caretItem), pl = ParagraphLastItem(caretItem);
   for (int i = pf; i <= pl; ++i)
@@ -177,7 +195,8 @@ bool TWLEditWLData::DeleteOneItem(int I) {
     else
       return false;
   }
-  const bool wasStart = GetItem(I)->StartsLine();
+  const bool afterMarker = FollowsMarker(I);
+  const bool wasStart = GetItem(I)->StartsLine() || afterMarker;
   const bool marker = GetItem(I)->StyleNo == wlkListMarker;
   const TWLItemFlags flags = GetItem(I)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak);
   const int paraNo = GetItem(I)->ParaNo;
@@ -189,12 +208,20 @@ bool TWLEditWLData::DeleteOneItem(int I) {
   }
   StepDeleteItem(I);
   if (cp) StepAddCheckpoint(cpTarget > I ? cpTarget - 1 : cpTarget, std::move(cp));
-  if (I < ItemCount() && GetItem(I)->GetContinuesPara()) {
+  if (I < ItemCount() && !GetItem(I)->StartsParagraph()) {
     if (!wasStart) {
-      if (CanMerge(I - 1, false)) MergeItems(I - 1);
-    } else {
+      if (GetItem(I)->GetContinuesPara() && CanMerge(I - 1, false)) MergeItems(I - 1);
+    } else if (afterMarker) {
+      // What follows continues the marker's line.
+      if (!GetItem(I)->GetContinuesPara()) UnsetLineStart(I);
+    } else if (GetItem(I)->GetContinuesPara()) {
+      // The following item takes the removed item's place at the line start.
       StepSetParagraphStart(I, false, paraNo);
       if (flags & wlifLineBreak) StepSetLineBreak(I, true);
+      if (flags & wlifPageBreakBefore) StepSetPageBreak(I, true);
+    } else if (!(flags & wlifLineBreak)) {
+      // A line break after a removed paragraph start begins the paragraph.
+      StepSetLineBreak(I, false);
       if (flags & wlifPageBreakBefore) StepSetPageBreak(I, true);
     }
   }
@@ -292,7 +319,8 @@ bool TWLEditWLData::DeleteInsidePara(int I, int p, int n) {
     SetCaretAtItem(I, p - n);
     return true;
   }
-  const bool alone = GetItem(I)->StartsParagraph() && (I + 1 >= ItemCount() || GetItem(I + 1)->StartsParagraph());
+  const bool alone = (GetItem(I)->StartsParagraph() || FollowsMarker(I)) &&
+                     (I + 1 >= ItemCount() || GetItem(I + 1)->StartsParagraph());
   if (alone) {
     if (IsItemDeleteProtected(I) || IsParaReadOnly(I)) return false;
     // The paragraph remains, as an empty item with the removed item's flags and checkpoint.
@@ -300,8 +328,9 @@ bool TWLEditWLData::DeleteInsidePara(int I, int p, int n) {
     empty->StyleNo = GetCurrentTextStyle();
     empty->SetUnicode(IsUnicodeStyle(empty->StyleNo));
     empty->ParaNo = GetCurrentParaStyle();
-    empty->ItemFlags = static_cast<TWLItemFlags>(empty->ItemFlags |
-                                                 (GetItem(I)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak)));
+    empty->ItemFlags = static_cast<TWLItemFlags>(
+        empty->ItemFlags | (GetItem(I)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak | wlifContinuesPara)));
+    if (FollowsMarker(I)) empty->ParaNo = GetItem(I)->ParaNo;
     if (IsTextItem(I)) empty->Tag = GetItem(I)->Tag;
     std::unique_ptr<TWLCPInfo> cp;
     if (GetItem(I)->Checkpoint) {
@@ -320,7 +349,7 @@ bool TWLEditWLData::DeleteInsidePara(int I, int p, int n) {
   const int prevLen = I > 0 && IsTextItem(I - 1) ? ItemTextLength(I - 1) : 0;
   if (!DeleteOneItem(I)) return false;
   FinishReformat();
-  if (continued && I > 0)
+  if (I > 0 && (continued || I >= ItemCount() || GetItem(I)->StartsParagraph()))
     SetCaretAtItem(I - 1, IsTextItem(I - 1) ? prevLen + 1 : 1);
   else
     SetCaretAtItem(I, IsTextItem(I) ? 1 : 0);

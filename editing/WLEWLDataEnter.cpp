@@ -27,6 +27,8 @@ bool TWLEditWLData::NewParagraphAt(bool Shift, bool Nested) {
   TWLStyle& sheet = *GetStyleSheet();
   const int I = CaretItemIndex(), p = CaretItemOffset();
   if (I < 0) return false;
+  // A full-line item has no line to break: Enter next to it always makes a paragraph.
+  if (GetItem(I)->QueryFlag(wliqFullLine)) Shift = false;
   if (!ParaWantsReturns(I)) {
     Beep();
     return false;

@@ -9,6 +9,7 @@
 #include "engine/WLStyle.h"
 #include "layout/WLSelection.h"
 #include "platform/CodePage.h"
+#include "platform/WLGraphic.h"
 
 namespace {
 
@@ -231,9 +232,32 @@ bool TWLEditWLData::InsertSegments(std::vector<TInsertSegment> Segs, bool CaretB
     firstItem = MergeItems(k - 1);
     --caretItem;
   }
+  // An empty segment inside a line (between tabs, after a picture) gives no place to stand: it goes.
+  auto uselessEmpty = [&](int i) {
+    return i >= 0 && i < ItemCount() && IsTextItem(i) && ItemTextLength(i) == 0 && GetItem(i)->GetContinuesPara() &&
+           !FollowsMarker(i) && !GetItem(i)->Checkpoint;
+  };
+  if (caretItem != firstItem && uselessEmpty(caretItem)) {
+    StepDeleteItem(caretItem);
+    --caretItem;
+    caretOffset = IsTextItem(caretItem) ? ItemTextLength(caretItem) + 1 : 1;
+  }
+  bool afterFirst = false;
+  if (uselessEmpty(firstItem)) {
+    afterFirst = true;
+    StepDeleteItem(firstItem);
+    if (caretItem == firstItem) {
+      --caretItem;
+      caretOffset = IsTextItem(caretItem) ? ItemTextLength(caretItem) + 1 : 1;
+    } else {
+      --caretItem;
+    }
+    --firstItem;
+    firstOffset = IsTextItem(firstItem) ? ItemTextLength(firstItem) + 1 : 1;
+  }
   FinishReformat();
   if (CaretBefore)
-    SetCaretAtItem(firstItem, IsTextItem(firstItem) ? firstOffset : 0);
+    SetCaretAtItem(firstItem, IsTextItem(firstItem) || afterFirst ? firstOffset : 0);
   else
     SetCaretAtItem(caretItem, IsTextItem(caretItem) ? caretOffset : 1);
   if (markers || listPara) RenumberLists();
@@ -290,8 +314,11 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   }
   const int before = ItemCount();
   int end = index;
-  const bool ok = ReadWLF(Data, end, nullptr, nullptr, false);
+  TWLBackgroundInfo background;
+  const bool ok = ReadWLF(Data, end, nullptr, &background, false);
   const int count = ItemCount() - before;
+  // A background colour carried by the fragment becomes the editor's.
+  if (background.Color != clNone) GetControl().SetColor(background.Color);
   if (count > 0) {
     StepInsertItems(index, count);
     // The fragment's first item joins the caret's paragraph when it continues one; what follows

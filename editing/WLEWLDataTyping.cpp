@@ -148,6 +148,8 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
   const int len = IsTextItem(I) ? ItemTextLength(I) : 0;
   if (!IsTextItem(I))
     where = p <= 0 ? kBefore : kAfter;
+  else if (len == 0 && marker && FollowsMarker(I))
+    where = kBefore;  // replaces the marker there, below
   else if (len == 0 && startsPara)
     where = kReplace;
   else if (len == 0)
@@ -158,6 +160,11 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
     where = kAfter;
   else
     where = kInside;
+  // A paragraph start never comes between a marker and its text: it goes before the marker.
+  if (startsPara && !marker && FollowsMarker(I) && (where == kBefore || where == kReplace)) {
+    where = kBefore;
+    --I;
+  }
   if (where == kInside && ItemHasProtection(I, wlprModifyProtect)) return refuse();
   if (where == kBefore && !CanInsertBetween(I - 1)) return refuse();
   if (where == kAfter && !CanInsertBetween(I)) return refuse();
@@ -193,8 +200,13 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
     }
   }
   const bool beforeParaStart = where == kBefore && index < ItemCount() && GetItem(index)->StartsParagraph();
+  // Next to a full-line item there is no line to continue: the item makes its own paragraph.
+  const bool ownPara = !startsPara && (where == kBefore || where == kAfter) && GetItem(I)->QueryFlag(wliqFullLine);
   if (where != kReplace) {
-    if (startsPara) {
+    if (ownPara) {
+      it.ItemFlags = static_cast<TWLItemFlags>(it.ItemFlags & ~(wlifContinuesPara | wlifLineBreak));
+      it.ParaNo = GetCurrentParaStyle();
+    } else if (startsPara) {
       it.ItemFlags = static_cast<TWLItemFlags>(it.ItemFlags & ~(wlifContinuesPara | wlifLineBreak));
       it.ParaNo = GetCurrentParaStyle();
     } else if (where == kBefore && GetItem(index)->StartsLine() && !FollowsMarker(index)) {

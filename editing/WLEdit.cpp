@@ -188,7 +188,9 @@ void TCustomWordloomEdit::ScrollCaretIntoView() {
 void TCustomWordloomEdit::CaretUpdated() {
   ++FCaretUpdates;
   IWLViewerHost* h = GetHost();
-  bool show = h && Focused() && CaretDrawItemNo() >= 0 && !(GetReadOnly() && (EditorOptions & wloHideReadOnlyCaret));
+  // No caret while resize handles are shown, without the focus, or read-only when asked.
+  bool show = h && Focused() && CaretDrawItemNo() >= 0 && !EditData().Resizer &&
+              !(GetReadOnly() && (EditorOptions & wloHideReadOnlyCaret));
   InvalidateCaret();
   FCaretShown = show;
   FCaretOn = show;

@@ -67,8 +67,12 @@ public:
   // Only wltnNone: anything else raises "Not supported in editor".
   void SetTabNavigation(TWLTabNavigationType Value);
 
+  // Before a change: setting CanEdit to False refuses it.
+  std::function<void(TCustomWordloomEdit& Sender, bool& CanEdit)> OnChanging;
   // Every successful change (the document's Modified flag is set then).
   TWLEditNotifyEvent OnChange;
+  TWLEditNotifyEvent OnCurTextStyleChanged;
+  TWLEditNotifyEvent OnCurParaStyleChanged;
   TWLEditNotifyEvent OnCaretMove;
   TWLCaretGetOutEvent OnCaretGetOut;
   TWLKeyPressEvent OnKeyPress;
@@ -131,6 +135,10 @@ public:
   // Where the candidate window goes: the caret rectangle (client coordinates), and the area the
   // composition may use (client area inside the margins and the paragraph's indents).
   TRect CompositionRect();
+
+  // The keyboard language changed to one whose 8-bit text uses Charset: with wloAutoSwitchLang
+  // the current (8-bit) text style becomes its twin with that charset, found or appended.
+  void InputLanguageChanged(uint8_t Charset);
 
   // ---------------------------------------------------------------- hyperlink mode
   bool HyperlinkMode() const;

@@ -19,9 +19,21 @@ protected:
     TWLEditWLData::DoCaretMove();
     Editor().CaretUpdated();
   }
+  void DoChanging(bool& CanEdit) override {
+    TWLEditWLData::DoChanging(CanEdit);
+    if (Editor().OnChanging) Editor().OnChanging(Editor(), CanEdit);
+  }
   void DoChange() override {
     TWLEditWLData::DoChange();
     if (Editor().OnChange) Editor().OnChange(Editor());
+  }
+  void DoCurTextStyleChanged() override {
+    TWLEditWLData::DoCurTextStyleChanged();
+    if (Editor().OnCurTextStyleChanged) Editor().OnCurTextStyleChanged(Editor());
+  }
+  void DoCurParaStyleChanged() override {
+    TWLEditWLData::DoCurParaStyleChanged();
+    if (Editor().OnCurParaStyleChanged) Editor().OnCurParaStyleChanged(Editor());
   }
 };
 
@@ -126,6 +138,23 @@ void TCustomWordloomEdit::DeleteForwardOp(bool Ctrl) {
 void TCustomWordloomEdit::NewParagraphOp(bool Shift) {
   EditData().NewParagraph(Shift);
   AfterEdit();
+}
+
+void TCustomWordloomEdit::InputLanguageChanged(uint8_t Charset) {
+  TWLEditWLData& d = EditData();
+  TWLStyle* sheet = GetStyle();
+  if (!(EditorOptions & wloAutoSwitchLang) || !sheet || !Focused()) return;
+  int cur = d.GetCurrentTextStyle();
+  if (!sheet->TextStyles.IsValidIndex(cur) || d.IsUnicodeStyle(cur)) return;
+  int found = sheet->TextStyles.FindStyleForCharset(cur, Charset);
+  if (found < 0) {
+    TFontInfo& copy = sheet->TextStyles.Add();
+    copy.Assign(sheet->TextStyles[cur]);
+    copy.Charset = Charset;
+    copy.SetStandard(false);
+    found = sheet->TextStyles.Count() - 1;
+  }
+  d.SetCurrentTextStyle(found);
 }
 
 // ---------------------------------------------------------------- formatting

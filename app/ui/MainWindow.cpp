@@ -71,51 +71,58 @@ TInkmereMainWindow::~TInkmereMainWindow() = default;
 TCustomWordloomEdit& TInkmereMainWindow::Editor() { return FEditor->Editor(); }
 
 void TInkmereMainWindow::BuildMenus() {
-  auto add = [this](QMenu* menu, const QString& text, QKeySequence key, auto slot) {
+  // Qt's standard key, or the usual one where the platform theme defines none (Save As and
+  // Quit have no standard key without a desktop theme).
+  auto keys = [](QKeySequence::StandardKey std, QKeySequence fallback) {
+    QList<QKeySequence> k = QKeySequence::keyBindings(std);
+    if (k.isEmpty()) k.append(fallback);
+    return k;
+  };
+  auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& key, auto slot) {
     QAction* a = menu->addAction(text);
-    a->setShortcut(key);
+    a->setShortcuts(key);
     a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, [this, slot] { FEditor->Guarded([&] { slot(); }); });
     return a;
   };
   QMenu* file = menuBar()->addMenu("&File");
-  add(file, "&New", QKeySequence::New, [this] { NewDocument(); });
-  add(file, "&Open...", QKeySequence::Open, [this] {
+  add(file, "&New", keys(QKeySequence::New, QKeySequence("Ctrl+N")), [this] { NewDocument(); });
+  add(file, "&Open...", keys(QKeySequence::Open, QKeySequence("Ctrl+O")), [this] {
     if (!CanCloseDocument()) return;
     TDocFileFormat format = TDocFileFormat::WLF;
     std::filesystem::path p = ChooseOpenFile(format);
     if (!p.empty()) OpenFile(p);
   });
-  add(file, "&Save", QKeySequence::Save, [this] { Save(); });
-  add(file, "Save &As...", QKeySequence::SaveAs, [this] { SaveAs(); });
+  add(file, "&Save", keys(QKeySequence::Save, QKeySequence("Ctrl+S")), [this] { Save(); });
+  add(file, "Save &As...", keys(QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")), [this] { SaveAs(); });
   file->addSeparator();
-  add(file, "E&xit", QKeySequence::Quit, [this] { close(); });
+  add(file, "E&xit", keys(QKeySequence::Quit, QKeySequence("Ctrl+Q")), [this] { close(); });
 
   QMenu* edit = menuBar()->addMenu("&Edit");
-  FUndo = add(edit, "&Undo", QKeySequence::Undo, [this] {
+  FUndo = add(edit, "&Undo", keys(QKeySequence::Undo, QKeySequence("Ctrl+Z")), [this] {
     Editor().Undo();
     UpdateTitle();
     UpdateEditActions();
   });
-  FRedo = add(edit, "&Redo", QKeySequence::Redo, [this] {
+  FRedo = add(edit, "&Redo", keys(QKeySequence::Redo, QKeySequence("Ctrl+Shift+Z")), [this] {
     Editor().Redo();
     UpdateTitle();
     UpdateEditActions();
   });
   edit->addSeparator();
-  add(edit, "Select &All", QKeySequence::SelectAll, [this] { Editor().SelectAll(); });
+  add(edit, "Select &All", keys(QKeySequence::SelectAll, QKeySequence("Ctrl+A")), [this] { Editor().SelectAll(); });
   // The edit actions follow the document when the menu opens (and after every change).
   connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditActions(); });
 
   QMenu* format = menuBar()->addMenu("F&ormat");
-  add(format, "&Bold", QKeySequence::Bold, [this] { ApplyFontStyle(fsBold); });
-  add(format, "&Italic", QKeySequence::Italic, [this] { ApplyFontStyle(fsItalic); });
-  add(format, "&Underline", QKeySequence::Underline, [this] { ApplyFontStyle(fsUnderline); });
+  add(format, "&Bold", keys(QKeySequence::Bold, QKeySequence("Ctrl+B")), [this] { ApplyFontStyle(fsBold); });
+  add(format, "&Italic", keys(QKeySequence::Italic, QKeySequence("Ctrl+I")), [this] { ApplyFontStyle(fsItalic); });
+  add(format, "&Underline", keys(QKeySequence::Underline, QKeySequence("Ctrl+U")), [this] { ApplyFontStyle(fsUnderline); });
   format->addSeparator();
-  add(format, "Align &Left", QKeySequence(Qt::CTRL | Qt::Key_L), [this] { ApplyAlignment(wlaLeft); });
-  add(format, "Align &Center", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { ApplyAlignment(wlaCenter); });
-  add(format, "Align &Right", QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ApplyAlignment(wlaRight); });
-  add(format, "&Justify", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { ApplyAlignment(wlaJustify); });
+  add(format, "Align &Left", {QKeySequence("Ctrl+L")}, [this] { ApplyAlignment(wlaLeft); });
+  add(format, "Align &Center", {QKeySequence("Ctrl+E")}, [this] { ApplyAlignment(wlaCenter); });
+  add(format, "Align &Right", {QKeySequence("Ctrl+R")}, [this] { ApplyAlignment(wlaRight); });
+  add(format, "&Justify", {QKeySequence("Ctrl+J")}, [this] { ApplyAlignment(wlaJustify); });
 }
 
 void TInkmereMainWindow::UpdateEditActions() {

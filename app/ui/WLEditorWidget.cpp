@@ -1,6 +1,9 @@
 #include "app/ui/WLEditorWidget.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLocale>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -19,11 +22,49 @@ TShiftState KeyShift(const QKeyEvent& e) {
   return s;
 }
 
+// The 8-bit character set of a keyboard language (0: the default, Western).
+uint8_t CharsetForLocale(const QLocale& L) {
+  switch (L.language()) {
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Serbian:
+    case QLocale::Macedonian: return 204;
+    case QLocale::Greek: return 161;
+    case QLocale::Turkish: return 162;
+    case QLocale::Vietnamese: return 163;
+    case QLocale::Hebrew: return 177;
+    case QLocale::Arabic:
+    case QLocale::Persian: return 178;
+    case QLocale::Lithuanian:
+    case QLocale::Latvian:
+    case QLocale::Estonian: return 186;
+    case QLocale::Thai: return 222;
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Hungarian:
+    case QLocale::Romanian:
+    case QLocale::Croatian:
+    case QLocale::Slovenian: return 238;
+    case QLocale::Japanese: return 128;
+    case QLocale::Korean: return 129;
+    case QLocale::Chinese:
+      return L.script() == QLocale::TraditionalHanScript ? 136 : 134;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 TWLEditorWidget::TWLEditorWidget(QWidget* Parent) : TWLViewerWidget(std::make_unique<TWordloomEdit>(), Parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
+  if (QInputMethod* im = QGuiApplication::inputMethod())
+    connect(im, &QInputMethod::localeChanged, this, [this, im] {
+      if (hasFocus()) Guarded([&] { Editor().InputLanguageChanged(CharsetForLocale(im->locale())); });
+    });
 }
 
 TWLEditorWidget::~TWLEditorWidget() = default;

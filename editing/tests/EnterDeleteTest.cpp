@@ -91,6 +91,8 @@ TEST(BackspaceTest, Cases) {
       {"ctrl removes a word and its space", "'hello '", 0, 7, Back(true), "''", "0:1", ukDelete},
       {"ctrl inside a word", "'ab cdef'", 0, 6, Back(true), "'ab ef'", "0:4", ukDelete},
       {"next to a break the caret moves", "[br] |'ab'", 1, 1, Back(), "[br] |'ab'", "0:1", ukNone},
+      {"two checkpoints never merge", "@p 'ab' |@q 'cd'", 1, 1, Back(), "@p 'ab' @q 'cd'", "0:3", ukDelete},
+      {"the only text of a list paragraph", "'x' |[marker] 'a'", 2, 2, Back(), "'x' |[marker] ''", "2:1", ukDelete},
       {"at the document start nothing", "'ab'", 0, 1, Back(), "'ab'", "0:1", ukNone},
   };
   for (const TEditCase& c : cases) RunEditCase(c);
@@ -138,6 +140,12 @@ TEST(DeleteSelectionTest, Cases) {
       {"whole first item of a paragraph", "'ab' 'cd'", 0, 1, DelSel(0, 1, 1, 2), "'d'", "0:1", ukDelete},
       {"several items", "'ab' [pic 5 5] <1,0>'cd' 'ef'", 0, 1, DelSel(0, 2, 3, 2), "'af'", "0:2", ukDelete},
       {"everything", "'ab' |'cd'", 0, 1, DelSel(0, 1, 1, 3), "''", "0:1", ukDelete},
+      {"from after a break", "'a' |[br] |'bc' 'de'", 0, 1, DelSel(1, 1, 3, 2), "'a' |[br] |'e'", "2:1", ukDelete},
+      {"up to before a break", "'ab' |[br] |'c'", 0, 1, DelSel(0, 2, 1, 0), "'a' |[br] |'c'", "0:2", ukDelete},
+      {"a persistent checkpoint stays at the paragraph start", "'x' |@!p 'ab' 'cd'", 0, 1, DelSel(1, 1, 2, 2),
+       "'x' |@!p 'd'", "1:1", ukDelete},
+      {"and on the empty item that keeps the paragraph", "'x' |@!p 'ab' |'y'", 0, 1, DelSel(1, 1, 1, 3),
+       "'x' |@!p '' |'y'", "1:1", ukDelete},
       {"backwards", "'abcdef'", 0, 1, DelSel(0, 5, 0, 2), "'aef'", "0:2", ukDelete},
   };
   for (const TEditCase& c : cases) RunEditCase(c);

@@ -97,6 +97,18 @@ TEST(InsertItemTest, ItemsAtTheCaret) {
       {"break inside text", "'abcd'", 0, 3, brk, "'ab' |[br] |'cd'", "1:1", ukInsert},
       {"break replaces an empty paragraph", "'x' |''", 1, 1, brk, "'x' |[br]", "1:1", ukInsert},
       {"tab", "'ab'", 0, 3, tab, "'ab' [tab]", "1:1", ukInsert},
+      {"break at a list paragraph's start", "[marker] 'ab'", 1, 1, brk, "[br] |[marker] 'ab'", "0:1", ukInsert},
+      {"text after a break makes a paragraph", "[br]", 0, 1, [](TEditFixture& f) { f.d().InsertText("x"); },
+       "[br] |'x'", "1:2", ukInsert},
+      {"a marker replaces the marker there", "[marker] 'ab'", 1, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 1, 1, false)); },
+       "[marker] 'ab'", "1:1", ukInsert},
+      {"a marker in an empty list paragraph", "'x' |[marker] ''", 2, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 1, 1, false)); },
+       "'x' |[marker] ''", "2:1", ukInsert},
+      {"a marker in an empty paragraph", "'x' |''", 1, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false)); },
+       "'x' |[marker] ''", "2:1", ukInsert},
   };
   for (const TEditCase& c : cases) RunEditCase(c);
 }
@@ -143,6 +155,15 @@ TEST(InsertItemTest, FilesAndFragments) {
   EXPECT_TRUE(dst.LayoutIsFull());
   UndoAll(dst);
   EXPECT_EQ(dst.Wlf(), before);
+  // A background colour saved with the fragment becomes the editor's colour.
+  TWLBackgroundInfo bg;
+  bg.Color = 0x00FF00;
+  src.ctl.WLFOptions = static_cast<TWLFOptions>(src.ctl.WLFOptions | wlfoSaveBack);
+  wlf.clear();
+  src.d().WriteWLF(wlf, 0, nullptr, nullptr, &bg);
+  dst.ctl.WLFOptions = static_cast<TWLFOptions>(dst.ctl.WLFOptions | wlfoLoadBack);
+  EXPECT_TRUE(dst.d().InsertWLF(wlf));
+  EXPECT_EQ(dst.ctl.GetColor(), 0x00FF00);
 }
 
 }  // namespace

@@ -211,3 +211,80 @@ TEST(ListTest, AssignShiftDrop) {
 }
 
 }  // namespace
+
+#include "editing/WLEWLDataFormat.h"
+
+namespace {
+
+TEST(FormatTest, BoldWordAndAlignmentThroughTheHelpers) {
+  TEditFixture f;
+  // The program's sheet: one Unicode "Normal" style and one "Left" paragraph style.
+  f.style->TextStyles.Clear();
+  TFontInfo& normal = f.style->TextStyles.Add();
+  normal.StyleName = "Normal";
+  normal.Unicode = true;
+  f.style->ParaStyles.Clear();
+  f.style->ParaStyles.Add().StyleName = "Left";
+  f.Load("u'one two' |u'three'");
+  const std::string before = f.Wlf();
+  std::vector<int> added;
+  f.d().OnStyleConversion = [](TWLEditWLData&, int, int, bool, int& n) { n = 0; };
+  Select(f, 0, 5, 0, 8);
+  EXPECT_FALSE(TextFormatIsCurrent(f.d(), TWLTextFormat::Bold(true)));
+  ApplyTextFormat(f.d(), TWLTextFormat::Bold(true), [&](int i) { added.push_back(i); });
+  EXPECT_EQ(f.Doc(), "u'one ' <1,0>u'two' |u'three'");
+  EXPECT_EQ(added, std::vector<int>{1});
+  EXPECT_TRUE(f.style->TextStyles[1].Unicode);
+  EXPECT_EQ(f.style->TextStyles[1].Style, fsBold);
+  EXPECT_TRUE(TextFormatIsCurrent(f.d(), TWLTextFormat::Bold(true)));
+  // The handler that was there is back.
+  int n = -1;
+  f.d().OnStyleConversion(f.d(), 5, 0, true, n);
+  EXPECT_EQ(n, 0);
+  // Bold again on the other paragraph reuses the style; centring finds or adds a paragraph style.
+  Select(f, 2, 1, 2, 6);
+  ApplyTextFormat(f.d(), TWLTextFormat::Bold(true), [&](int i) { added.push_back(i); });
+  EXPECT_EQ(Sel(f), "2:1-2:6");
+  EXPECT_EQ(added.size(), 1u);
+  ApplyParaFormat(f.d(), TWLParaFormat::Align(wlaCenter));
+  EXPECT_EQ(f.Doc(), "u'one ' <1,0>u'two' |<1,1>u'three'");
+  EXPECT_EQ(f.style->ParaStyles[1].Alignment, wlaCenter);
+  EXPECT_TRUE(ParaFormatIsCurrent(f.d(), TWLParaFormat::Align(wlaCenter)));
+  EXPECT_EQ(f.d().CanUndo(), ukParagraph);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateTest, TextAndParagraphTemplates) {
+  TEditFixture f;
+  TWLStyleTemplate& t = f.style->StyleTemplates.Add();
+  t.SetName("Heading");
+  t.TextStyle.Style = fsBold;
+  t.ValidTextProperties = WLFontProp(wlfiBold);
+  t.ParaStyle.Alignment = wlaRight;
+  t.ValidParaProperties1 = static_cast<TWLParaInfoProperties1>(WLParaProp(wlpiAlignment));
+  f.style->TextStyles[3].Protection = wlprStyleProtect;
+  f.Load("'ab' <3,0>'cd' 'ef' |'gh'", 0, 2);
+  const std::string before = f.Wlf();
+  const int count = f.style->TextStyles.Count();
+  // Whole paragraphs: the caret's paragraph, the protected item kept.
+  f.d().AssignTextTemplate(0, true);
+  EXPECT_EQ(f.Doc(), "<" + std::to_string(count) + ",0>'ab' <3,0>'cd' <" + std::to_string(count) + ",0>'ef' |'gh'");
+  const TFontInfo& made = f.style->TextStyles[count];
+  EXPECT_EQ(made.Style, fsBold);
+  EXPECT_EQ(made.StyleTemplateId, t.GetId());
+  EXPECT_FALSE(made.Standard);
+  EXPECT_EQ(f.d().CanUndo(), ukTextStyle);
+  f.d().AssignParaTemplate(0);
+  EXPECT_EQ(f.style->ParaStyles[f.d().GetItem(0)->ParaNo].Alignment, wlaRight);
+  EXPECT_EQ(f.d().GetItem(3)->ParaNo, 0);
+  EXPECT_EQ(f.d().CanUndo(), ukParagraph);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/tests/TypingTestSupport.h"
+#include "layout/WLSelection.h"
 
 namespace {
 
@@ -101,6 +102,34 @@ TEST(TypingTest, ConsecutiveCharactersShareOneRecordUndoneOneByOne) {
   f.d().Undo();
   EXPECT_EQ(f.Doc(), "'ab'");
   EXPECT_EQ(f.d().CanUndo(), ukNone);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TypingTest, IntoAnEmptyDocument) {
+  TEditFixture f;
+  f.Load("");
+  f.d().SetCurrentParaStyle(1);
+  EXPECT_TRUE(f.d().TypeCharA('a'));
+  EXPECT_EQ(f.Doc(), "<0,1>'a'");
+  EXPECT_EQ(f.Caret(), "0:2");
+  EXPECT_TRUE(f.d().Modified);
+  EXPECT_TRUE(f.LayoutIsFull());
+}
+
+TEST(TypingTest, ReplacesTheSelection) {
+  TEditFixture f;
+  f.Load("'abcdef'");
+  SetItemSelectionRaw(f.d(), 0, 2, 0, 5);
+  f.d().CaretFromSelection();
+  f.d().TypeCharA('z');
+  EXPECT_EQ(f.Doc(), "'azef'");
+  EXPECT_EQ(f.Caret(), "0:3");
+  f.d().Undo();
+  f.d().Undo();
+  EXPECT_EQ(f.Doc(), "'abcdef'");
 }
 
 }  // namespace

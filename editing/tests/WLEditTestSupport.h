@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editing/WLEWLData.h"
 #include "editing/WLEdit.h"
+#include "editing/tests/EditTestSupport.h"
 #include "engine/WLStyle.h"
 #include "layout/tests/ViewerTestHost.h"
 
@@ -33,6 +35,19 @@ struct TEditTestBase {
     e.Format();
     e.SetCaretDrawPos(0, 1);
     e.DoEnter(false, false);
+  }
+  // Replaces the document (the editing tests' notation), the caret at (item, offset).
+  void Load(const std::string& notation, int item = 0, int offset = 1) {
+    e.Clear();
+    edittest::ParseDoc(d(), notation);
+    e.Format();
+    e.DoEnter(false, false);
+    e.SetCaretItemPos(item, offset);
+  }
+  std::string Doc() { return edittest::DumpDoc(d()); }
+  // A key as the widget sends it: key down, then its character unless the key was used.
+  void Type(const std::u16string& text) {
+    for (char16_t c : text) e.KeyPress(std::u16string(1, c));
   }
   void Key(int vk, TShiftState s = 0) { e.KeyDown(vk, s); }
   void Keys(int vk, int n, TShiftState s = 0) {
