@@ -192,7 +192,7 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
   }
   if (marker) {
     // A marker where one already begins the paragraph replaces it.
-    const int first = ParagraphFirstItem(std::min(index, ItemCount() - 1));
+    const int first = ItemCount() > 0 ? ParagraphFirstItem(std::min(index, ItemCount() - 1)) : 0;
     if (index > 0 && first < ItemCount() && GetItem(first)->StyleNo == wlkListMarker && first < index &&
         index == first + 1) {
       it.ItemFlags = static_cast<TWLItemFlags>(it.ItemFlags | (GetItem(first)->ItemFlags & wlifPageBreakBefore));
