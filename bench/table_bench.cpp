@@ -70,6 +70,32 @@ void BM_LayoutManySmallTables(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutManySmallTables)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// One cell of an N x 10 table edited: that cell is formatted again, the heights computed again,
+// and the document moves what follows the table.
+void BM_RelayoutOneCell(benchmark::State& state) {
+  TWLFixedCanvas canvas;
+  auto style = std::make_shared<TWLStyle>();
+  TWLLayoutDumpData doc(style, &canvas);
+  const int rows = static_cast<int>(state.range(0));
+  auto t = std::make_unique<TWLTableItemInfo>(rows, 10, &doc);
+  TWLTableItemInfo* table = t.get();
+  FillTable(*t);
+  doc.AddItem("", std::move(t));
+  doc.AppendText("after", 0, 0);
+  doc.Format(900);
+  int k = 0;
+  for (auto _ : state) {
+    TWLTableCellData& cell = *table->GetCell(rows / 2, 3);
+    // Alternately a word more and a word less, so that the cell keeps its size.
+    if (k++ % 2 == 0) cell.AppendText(" word", 0, -1);
+    else cell.DeleteItems(cell.ItemCount() - 1, 1);
+    if (!table->RelayoutCell(rows / 2, 3, &canvas)) state.SkipWithError("full layout needed");
+    doc.ReformatDrawItems(0, 0, false, 0);
+    benchmark::DoNotOptimize(doc.DocumentHeight);
+  }
+}
+BENCHMARK(BM_RelayoutOneCell)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // WLF of a N x 10 table with the main window's options (cells carry their text style table, as
 // nested documents do), written and read back.
 void BM_TableWLFRoundTrip(benchmark::State& state) {

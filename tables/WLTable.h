@@ -189,6 +189,10 @@ public:
   // ------------------------------------------------------------ layout (WLTableLayout.cpp)
   int MinTableWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas);
   void LayoutTable(int AvailableWidth, TWLTableItemFormattingInfo& Info, bool Force, TWLCanvas* Canvas);
+  // After the content of one cell changed: when the columns stay as they are (the cell's
+  // narrowest width is unchanged), formats only that cell and computes the heights again;
+  // false when the whole layout must run instead (then call Changed() and reformat).
+  bool RelayoutCell(int Row, int Col, TWLCanvas* Canvas);
   // The column (row) under x (y), table coordinates; -1 between columns (rows).
   int ColumnAt(int X) const;
   int RowAt(int Y) const;
@@ -272,6 +276,9 @@ private:
   bool FBodyMarkerSeen = false;
   bool FCellsFormatted = false;
   TWLFWarnings FReadWarnings = 0;  // of the cells read by the last ReadBody
+  // Narrowest content width of every slot at the last layout (row-major; -1 for nil slots).
+  std::vector<int> FCellMinWidths;
+  int FCellMinWidthsPPI = 0;  // the target resolution they were measured for (0: the screen)
   // The cell whose text a drag selects (-1: none).
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);

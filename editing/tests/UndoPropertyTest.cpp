@@ -3,9 +3,17 @@
 // redoing everything gives back the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "editing/tests/EditTestSupport.h"
 
 namespace {
+
+// INKMERE_LONG_RANDOM=n makes every run n times longer (a soak under the sanitizers).
+int RunLength() {
+  const char* v = std::getenv("INKMERE_LONG_RANDOM");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
+}
 
 class UndoPropertyTest : public ::testing::TestWithParam<int> {
 protected:
@@ -188,7 +196,7 @@ protected:
 
 TEST_P(UndoPropertyTest, UndoAllRedoAll) {
   const std::string start = F.Wlf();
-  for (int step = 0; step < 60; ++step) {
+  for (int step = 0; step < 60 * RunLength(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::string before = F.Doc();
     if (R.Next(5) == 0 && D().UndoStack.Count() > 0) {

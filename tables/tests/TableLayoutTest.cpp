@@ -286,3 +286,51 @@ TEST(TableLayout, GridHitTestingFindsColumnsRowsAndCells) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectSameLayout(const TWLTableItemInfo& a, const TWLTableItemInfo& b) {
+  EXPECT_EQ(a.FormattingInfo.ColumnWidthList, b.FormattingInfo.ColumnWidthList);
+  EXPECT_EQ(a.FormattingInfo.ColumnLeftList, b.FormattingInfo.ColumnLeftList);
+  EXPECT_EQ(a.FormattingInfo.RowHeightList, b.FormattingInfo.RowHeightList);
+  EXPECT_EQ(a.FormattingInfo.RowTopList, b.FormattingInfo.RowTopList);
+  EXPECT_EQ(a.FormattingInfo.TableWidth, b.FormattingInfo.TableWidth);
+  EXPECT_EQ(a.FormattingInfo.TableHeight, b.FormattingInfo.TableHeight);
+  for (int r = 0; r < a.RowCount(); ++r)
+    for (int c = 0; c < a.ColCount(); ++c)
+      if (const TWLTableCellData* x = a.GetCell(r, c)) {
+        const TWLTableCellData* y = b.GetCell(r, c);
+        EXPECT_EQ(x->CellTop, y->CellTop);
+        EXPECT_EQ(x->CellHeight, y->CellHeight);
+        EXPECT_EQ(x->DocumentHeight, y->DocumentHeight);
+      }
+}
+
+TEST(TableLayout, RelayoutOfOneCellEqualsTheFullLayout) {
+  TTableDoc d;
+  TWLTableItemInfo* t = d.Add(3, 2);
+  ASSERT_TRUE(t->MergeBlock(0, 1, 2, 1));
+  for (int r = 0; r < 3; ++r) SetCellText(*t->GetCell(r, 0), "row text that wraps in a narrow column");
+  SetCellText(*t->GetCell(0, 1), "x");
+  d.Doc.Format(130);
+  // The merged cell grows by two paragraphs: only heights and tops move.
+  TWLTableCellData& cell = *t->GetCell(0, 1);
+  for (int k = 0; k < 5; ++k) cell.AppendText("more", 0, 0);
+  ASSERT_TRUE(t->RelayoutCell(0, 1, &d.Canvas));
+  TTableDoc e;
+  TWLTableItemInfo* u = e.Add(3, 2);
+  ASSERT_TRUE(u->MergeBlock(0, 1, 2, 1));
+  for (int r = 0; r < 3; ++r) SetCellText(*u->GetCell(r, 0), "row text that wraps in a narrow column");
+  SetCellText(*u->GetCell(0, 1), "x");
+  for (int k = 0; k < 5; ++k) u->GetCell(0, 1)->AppendText("more", 0, 0);
+  e.Doc.Format(130);
+  ExpectSameLayout(*t, *u);
+  // A cell whose narrowest width changes needs the whole layout.
+  SetCellText(*t->GetCell(2, 0), std::string(30, 'w'), AddNoWrapPara(*d.Style));
+  EXPECT_FALSE(t->RelayoutCell(2, 0, &d.Canvas));
+  EXPECT_FALSE(t->RelayoutCell(1, 1, &d.Canvas));  // a covered slot
+  t->Changed();  // a property change since the layout: the whole layout is due anyway
+  EXPECT_FALSE(t->RelayoutCell(0, 1, &d.Canvas));
+}
+
+}  // namespace
