@@ -205,6 +205,14 @@ TEST_P(UndoPropertyTest, UndoAllRedoAll) {
     } else if (R.Next(8) == 0 && D().RedoStack.Count() > 0) {
       LastOp = "redo";
       D().Redo();
+    } else if (R.Next(6) == 0) {
+      // A command made of several operations: one group.
+      D().StartUndoGroup(ukParagraph);
+      D().SetUndoGrouping(true);
+      for (int k = 0; k < 2 + R.Next(2); ++k) RandomChange();
+      D().SetUndoGrouping(false);
+      D().UndoStack.EndGroup();
+      LastOp += " (grouped)";
     } else {
       RandomChange();
     }
