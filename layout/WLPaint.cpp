@@ -59,7 +59,8 @@ private:
   void WordDecorations(int k);
   void FillBand(int left, int right);
   bool Hovered(const TCustomWLItemInfo& item) const {
-    return X.HoveredJumpId >= 0 && X.HoveredData == &D && item.JumpID == X.HoveredJumpId;
+    return (X.HoveredJumpId >= 0 && X.HoveredData == &D && item.JumpID == X.HoveredJumpId) ||
+           &item == X.CaretJumpItem;
   }
   void EnsureStyle(int style) {
     if (style == LastStyle) return;

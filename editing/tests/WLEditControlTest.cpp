@@ -213,6 +213,31 @@ TEST_F(EditorHyperlinkTest, ReadOnlyTurnsTheModeOnUntilCleared) {
   EXPECT_FALSE(e.HyperlinkMode());
 }
 
+TEST_F(EditorHyperlinkTest, HyperlinkAtTheCaretShowsItsHoverColoursUnlessTheOptionSaysNot) {
+  auto paintsRed = [&] {
+    TWLFixedCanvas target(96, 96, TSize{300, 200});
+    TWLRecordingCanvas rec(target);
+    e.PaintBuffered(rec, Bounds(0, 0, 300, 200));
+    for (const std::string& l : rec.Lines())
+      if (l.find("font.color 0x000000FF") != std::string::npos) return true;
+    return false;
+  };
+  e.SetCaretItemPos(0, 2);
+  EXPECT_FALSE(paintsRed());
+  host.InvalidRects.clear();
+  e.SetCaretItemPos(1, 2);
+  EXPECT_TRUE(paintsRed());
+  // The link's piece is repainted: x 35 .. 59 on the first line.
+  bool linkRepainted = false;
+  for (const TRect& r : host.InvalidRects) linkRepainted |= r.Left == 35 && r.Right == 59 && r.Top == 5;
+  EXPECT_TRUE(linkRepainted);
+  e.SetCaretItemPos(0, 1);
+  EXPECT_FALSE(paintsRed());
+  e.EditorOptions |= wloNoCaretHighlightJumps;
+  e.SetCaretItemPos(1, 2);
+  EXPECT_FALSE(paintsRed());
+}
+
 TEST(EditorKeysWanted, ReturnAndTabFollowTheOptions) {
   TWordloomEdit e;
   EXPECT_TRUE(e.WantsEditorKey(VK_RETURN, 0));
