@@ -209,3 +209,43 @@ TEST_F(EditorCaretTest, PageKeysOnLastPageGoToTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EditorCaretItemsTest : ::testing::Test, TEditTestBase {};
+
+TEST_F(EditorCaretItemsTest, APictureIsOneStopBetweenText) {
+  Load("'ab' [pic 20 10] 'cd'", 0, 3);
+  std::vector<std::string> right, left;
+  for (int i = 0; i < 3; ++i) {
+    Key(VK_RIGHT);
+    right.push_back(Caret());
+  }
+  for (int i = 0; i < 3; ++i) {
+    Key(VK_LEFT);
+    left.push_back(Caret());
+  }
+  // After the picture, then through "cd"; back the same way, "before the picture" being the
+  // end of "ab".
+  EXPECT_EQ(right, (std::vector<std::string>{"1:1", "2:2", "2:3"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"2:2", "1:1", "0:3"}));
+  // The caret after the picture stands at its right edge, as tall as the picture + 2.
+  e.SetCaretItemPos(1, 1);
+  TRect r = e.CaretRect();
+  TWLDrawLineInfo pic = *d().DrawItemList[1];
+  EXPECT_EQ(r.Left, pic.Left + pic.Width);
+  EXPECT_EQ(r.Bottom - r.Top, std::max(pic.Height, 0) + 2);
+}
+
+TEST_F(EditorCaretItemsTest, CtrlWordMovesStayInsideTheTextItem) {
+  Load("'one two' 'three'", 0, 5);
+  Key(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(Caret(), "0:8");  // the end of the item: the next item's words are its own
+  Key(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(Caret(), "1:6");
+  // Back to the start of "three", which is the same place as the end of "one two".
+  Key(VK_LEFT, ssCtrl);
+  EXPECT_EQ(Caret(), "0:8");
+}
+
+}  // namespace
