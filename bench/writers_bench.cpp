@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bench/BenchDocument.h"
+#include "engine/WLHTMLWriter.h"
 #include "rtf/WLRTFWriter.h"
 
 namespace {
@@ -26,6 +27,22 @@ void BM_WriteRTF(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_WriteRTF)->Unit(benchmark::kMillisecond);
+
+void BM_ExportHTML(benchmark::State& state) {
+  TWLStandaloneData& d = Doc();
+  bool css = state.range(0) != 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TWLHTMLWriter w;
+    std::string out;
+    if (css) w.WriteHTMLWithCSS(d, out, "/tmp", "bench", "img", "", "", "", wlsoUTF8);
+    else w.WritePlainHTML(d, out, "/tmp", "bench", "img", wlsoUTF8);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ExportHTML)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -76,9 +76,16 @@ public:
   std::function<void(int OldItemNo, int NewItemNo)> OnCaretJumpChanged;
 
   // ---------------------------------------------------------------- current styles
-  int GetCurrentTextStyle() const { return FCurrentTextStyle; }
+  // Read and written through an open in-place cell editor.
+  int GetCurrentTextStyle() const {
+    const TWLEditWLData* ed = GetInplaceEditor();
+    return ed ? ed->GetCurrentTextStyle() : FCurrentTextStyle;
+  }
   void SetCurrentTextStyle(int Value);
-  int GetCurrentParaStyle() const { return FCurrentParaStyle; }
+  int GetCurrentParaStyle() const {
+    const TWLEditWLData* ed = GetInplaceEditor();
+    return ed ? ed->GetCurrentParaStyle() : FCurrentParaStyle;
+  }
   void SetCurrentParaStyle(int Value);
   // The next write of either raises its event even when the value is the same.
   bool ForceStyleNotification = false;

@@ -63,7 +63,9 @@ void TWLEditWLData::BuildCaretPositions() {
     const TWLDrawLineInfo& d = *DrawItemList[i];
     const bool text = GetItem(d.ItemNo)->StyleNo >= 0;
     // The end of one piece and the start of the next are the same place: the end stands for it.
-    const int from = (any ? 1 : 0) + (text ? 1 : 0);
+    // An empty text piece keeps its one position, so that the caret can stand in it.
+    const bool empty = text && d.Length == 0;
+    const int from = (any && !empty ? 1 : 0) + (text ? 1 : 0);
     const int to = text ? d.Length + 1 : 1;
     std::vector<int> widths;
     if (text && d.Length > 0 && sheet && canvas) {

@@ -103,6 +103,12 @@ bool TWLEditWLData::DeleteSelection() {
   const bool sFollowsMarker = FollowsMarker(S);
   const TWLItemFlags sFlags = GetItem(S)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak);
   const int sParaNo = GetItem(S)->ParaNo;
+  // A persistent checkpoint on the removed first item stays with the paragraph's new first item.
+  std::unique_ptr<TWLCPInfo> keptCp;
+  if (sWhole && HasPersistentCheckpoint(S)) {
+    keptCp = std::make_unique<TWLCPInfo>();
+    keptCp->Assign(*GetItem(S)->Checkpoint);
+  }
   bool eWhole = false;
   if (spans) {
     eWhole = AtItemEnd(E, EO);
@@ -155,6 +161,8 @@ bool TWLEditWLData::DeleteSelection() {
       if (rest && joined && S < ItemCount() && !GetItem(S)->GetContinuesPara()) UnsetLineStart(S);
     }
   }
+  if (keptCp && S < ItemCount() && !GetItem(S)->Checkpoint && GetItem(S)->StartsParagraph())
+    StepAddCheckpoint(S, std::move(keptCp));
   // The joined paragraph keeps the first paragraph's style.
   const int pf = ParagraphFirstItem(caretItem), pl = ParagraphLastItem(caretItem);
   for (int i = pf; i <= pl; ++i)

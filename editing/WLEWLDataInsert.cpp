@@ -9,6 +9,7 @@
 #include "engine/WLStyle.h"
 #include "layout/WLSelection.h"
 #include "platform/CodePage.h"
+#include "platform/WLGraphic.h"
 
 namespace {
 
@@ -313,8 +314,11 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   }
   const int before = ItemCount();
   int end = index;
-  const bool ok = ReadWLF(Data, end, nullptr, nullptr, false);
+  TWLBackgroundInfo background;
+  const bool ok = ReadWLF(Data, end, nullptr, &background, false);
   const int count = ItemCount() - before;
+  // A background colour carried by the fragment becomes the editor's.
+  if (background.Color != clNone) GetControl().SetColor(background.Color);
   if (count > 0) {
     StepInsertItems(index, count);
     // The fragment's first item joins the caret's paragraph when it continues one; what follows

@@ -148,6 +148,8 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
   const int len = IsTextItem(I) ? ItemTextLength(I) : 0;
   if (!IsTextItem(I))
     where = p <= 0 ? kBefore : kAfter;
+  else if (len == 0 && marker && FollowsMarker(I))
+    where = kBefore;  // replaces the marker there, below
   else if (len == 0 && startsPara)
     where = kReplace;
   else if (len == 0)

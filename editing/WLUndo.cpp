@@ -192,7 +192,9 @@ void TWLUndoList::RunGroup(TWLUndoInfos& Group) {
     r.GetAffectedRange(f, l);
     const int delta = r.ItemCountDelta();
     if (f >= 0) {
-      l += std::max(acc, 0) + std::max(delta, 0);
+      // Later records (undone first) moved this one's items by up to |acc| in either direction:
+      // items they inserted before it (acc < 0) put its items further down now.
+      l += std::max(acc, 0) + std::max(-acc, 0) + std::max(delta, 0);
       first = std::min(first, std::min(f, l));
       last = std::max(last, std::max(f, l));
     }

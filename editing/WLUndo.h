@@ -164,9 +164,10 @@ public:
   void Undo(TWLEditWLData& Document) override;
 };
 
+// Undoing needs a layout pass after all: a picture that stops or starts being a hyperlink loses
+// or gains its hot area, which only formatting rebuilds.
 class TWLUndoReplaceItemInfo : public TWLUndoItemInfo {
 public:
-  bool NeedsFormat() const override { return false; }
   void Undo(TWLEditWLData& Document) override;
 };
 

@@ -225,6 +225,10 @@ void TCustomWLData::AppendMultilineTextW(std::u16string_view Text, int StyleNo, 
 bool TCustomWLData::ImportText(std::string_view Text, int StyleNo, int ParaNo, bool OneParagraph) {
   try {
     int other = ParaNoForAppend(ParaNo);
+    // About one item per line: the list is grown once instead of copied at every doubling.
+    size_t lines = static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n'));
+    if (lines == 0) lines = static_cast<size_t>(std::count(Text.begin(), Text.end(), '\r'));
+    Items().reserve(Items().size() + lines + 1);
     TMultilineAppender<char> a(*this, StyleNo, ParaNo, other, {}, OneParagraph);
     a.Run(Text);
     return true;

@@ -368,6 +368,13 @@ bool TCustomWLData::WriteWLF(std::string& Out, int Scope, const TWLItemRange* Ra
                              const TWLBackgroundInfo* Background) {
   size_t start = Out.size();
   try {
+    // Room for the whole document at once: growing a string of hundreds of megabytes by doubling
+    // copies it and faults in fresh pages at every step.
+    if (Scope == 0) {
+      size_t estimate = 4096;
+      for (const TWLItemEntry& e : Items()) estimate += e.Text.size() + 16;
+      Out.reserve(start + estimate);
+    }
     TWLFWriterImpl w(*this, Out, Scope, Range);
     w.Run(Layout, Background);
     return true;

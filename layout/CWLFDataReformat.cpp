@@ -1,5 +1,6 @@
 // Partial reformat: the paragraphs of an edited range are laid out again in place, and what
-// follows moves by one offset.
+// follows moves by one offset, applied to the draw-item blocks (not to every draw item) and
+// reaching the items through their links to the blocks' bases.
 #include <algorithm>
 
 #include "engine/WLItem.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDrawBlockMax = 256;
+constexpr int kDrawBlockMax = 512;
 constexpr uint32_t kLineStartBit = 0x80000000u;
 
 // One piece as stored: 36 bytes, LineStart in the top bit of the length.

@@ -1,5 +1,8 @@
 // Draw items: the positioned pieces a formatted document is made of, their list with its reuse
 // window, hot areas of hyperlinks, the resolution record and the document flags.
+// The list stores pieces by value in blocks with Top and ItemNo relative to the block, so that
+// an edit moves what follows it by one pass over the blocks (see TWLDrawLines); readers get
+// absolute values through DrawItemList[i]->Field.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,8 @@ private:
   void TableEnd();
   void InsertTable(TTableInfo& Table, TCustomWLData& Into);
   std::unique_ptr<TWLStandaloneData> NewCellDocument();
+  // Takes back an emptied cell document for the next cell.
+  void RecycleCellDocument(std::unique_ptr<TWLStandaloneData> Doc);
 
   // ---- text-style choice helpers (WLRTFImportStyles.cpp)
   struct TWantedText;
@@ -107,6 +110,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<TContext>> FContexts;
+  std::vector<std::unique_ptr<TWLStandaloneData>> FCellPool;
   std::vector<bool> FHeaderPushed;
   TWLRTFPosition FCarried = rtf_ts_ContinuePara;  // position of dropped hidden runs
 
@@ -117,6 +121,15 @@ private:
   };
   std::optional<TTextKey> FLastTextKey;
   int FLastTextStyle = 0;
+  // Every formatting met so far and its style: runs alternate between a few formattings.
+  struct TTextCacheKey {
+    int FontIndex, Size, StyleBits, CharScaleX, VShift, CharSpacingTw, TextCodePage;
+    TColor Color, BackColor;
+    bool AllCaps, Unicode, Hypertext;
+    std::string FontNameOverride;
+    auto operator<=>(const TTextCacheKey&) const = default;
+  };
+  std::map<TTextCacheKey, int> FTextCache;
   std::optional<TWLRTFParaProperties> FLastParaProps;
   int FLastParaStyle = 0;
   int FPlainLeftStyle = -1;
@@ -168,6 +181,8 @@ struct TWLRTFImport::TTableInfo {
   int CustomWidth = 0;                   // \wordloomtbw
   bool CustomWidthGiven = false;
   int HeadingRows = 0;
+  std::vector<int> EndingAbove;          // cells whose block ends with the last row read
+  bool TooWide = false;                  // more columns than a table keeps: text only
 };
 
 struct TWLRTFImport::TContext {

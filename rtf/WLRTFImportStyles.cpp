@@ -90,9 +90,18 @@ int TWLRTFImport::TextStyleFor(bool Unicode, bool Hypertext) {
   if (FLastTextKey && FLastTextKey->Unicode == Unicode && FLastTextKey->Hypertext == Hypertext &&
       FLastTextKey->Char == c)
     return FLastTextStyle;
-  TWantedText w;
-  WantedText(w, Unicode, Hypertext);
-  int style = Props.TextStyleMode == wlrsUseClosest ? ClosestTextStyle(w) : FindOrAddTextStyle(w);
+  TTextCacheKey key{c.FontIndex, c.Size, c.StyleBits, c.CharScaleX, static_cast<int>(c.VShift), c.CharSpacingTw,
+                    Reader->TextCodePage(), c.Color, c.BackColor, c.AllCaps, Unicode, Hypertext, c.FontNameOverride};
+  auto found = FTextCache.find(key);
+  int style;
+  if (found != FTextCache.end()) {
+    style = found->second;
+  } else {
+    TWantedText w;
+    WantedText(w, Unicode, Hypertext);
+    style = Props.TextStyleMode == wlrsUseClosest ? ClosestTextStyle(w) : FindOrAddTextStyle(w);
+    FTextCache.emplace(std::move(key), style);
+  }
   FLastTextKey = TTextKey{c, Unicode, Hypertext};
   FLastTextStyle = style;
   return style;

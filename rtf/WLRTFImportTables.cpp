@@ -16,10 +16,12 @@ TWLRTFTableCell& TWLRTFTableCell::operator=(TWLRTFTableCell&&) noexcept = defaul
 namespace {
 
 // The index of a boundary within 1 twip of Value after index After, else a new boundary inserted
-// (which splits a column: cells over it are widened, cells right of it move one column on).
+// (which splits a column: cells over it are widened, cells right of it move one column on);
+// -1 when the table already has as many columns as a table keeps.
 int PlaceBoundary(std::vector<int>& b, std::vector<TWLRTFTableCell>& cells, int value, int after) {
   for (int i = after + 1; i < static_cast<int>(b.size()); ++i)
     if (b[static_cast<size_t>(i)] >= value - 1 && b[static_cast<size_t>(i)] <= value + 1) return i;
+  if (static_cast<int>(b.size()) > kWLRTFMaxTableColumns) return -1;
   int p = static_cast<int>(std::upper_bound(b.begin(), b.end(), value) - b.begin());
   p = std::max(p, after + 1);
   b.insert(b.begin() + p, value);
@@ -58,10 +60,21 @@ void EnsureParagraph(TCustomWLData& d) {
 }  // namespace
 
 std::unique_ptr<TWLStandaloneData> TWLRTFImport::NewCellDocument() {
+  if (!FCellPool.empty()) {
+    std::unique_ptr<TWLStandaloneData> d = std::move(FCellPool.back());
+    FCellPool.pop_back();
+    return d;
+  }
   // The cell shares the target's style sheet without owning it.
   auto d = std::make_unique<TWLStandaloneData>(std::shared_ptr<TWLStyle>(std::shared_ptr<TWLStyle>(), Sheet));
   d->Options = Target.GetOptions();
   return d;
+}
+
+void TWLRTFImport::RecycleCellDocument(std::unique_ptr<TWLStandaloneData> Doc) {
+  if (!Doc || FCellPool.size() >= 256) return;
+  if (Doc->ItemCount() != 0 || Doc->CheckpointCount() != 0) Doc->Clear();
+  FCellPool.push_back(std::move(Doc));
 }
 
 void TWLRTFImport::OnTable(TWLRTFTableEventKind Kind) {
@@ -100,43 +113,53 @@ void TWLRTFImport::RowEnd() {
   size_t used = t.CurrentCell + (t.Scratch[t.CurrentCell]->ItemCount() > 0 ? 1 : 0);
   size_t count = std::max(row.Cells.size(), used);
   int prevRaw = row.LeftTw;
-  int leftIdx = PlaceBoundary(t.Boundaries, t.Cells, prevRaw, -1);
+  int leftIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, prevRaw, -1);
+  if (leftIdx < 0) t.TooWide = true;
   int lastInRow = -1;  // index in t.Cells of this row's last cell
+  std::vector<int> endingHere;  // cells whose block now ends with this row
   for (size_t i = 0; i < count; ++i) {
     TWLRTFCellProperties cp = i < row.Cells.size() ? row.Cells[i] : TWLRTFCellProperties();
     if (i >= row.Cells.size()) cp.RightBoundaryTw = prevRaw + 1440;
     // Boundaries are forced to ascend.
     int right = std::max(cp.RightBoundaryTw, prevRaw + 1);
-    int rightIdx = PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
+    int rightIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
+    if (rightIdx < 0) t.TooWide = true;  // from here on the cells only keep their text
     std::unique_ptr<TWLStandaloneData> content = i < t.Scratch.size() ? std::move(t.Scratch[i]) : NewCellDocument();
     TTableInfo::TCellWidth width{right - prevRaw, cp.BestWidth, row.CustomWidths ? cp.CustomBestWidth : 0};
     if (cp.BestWidth != 0) t.AnyCellWidth = true;
     prevRaw = right;
 
-    // Merges join a neighbour only where one exists; otherwise the cell is an ordinary one.
-    if (cp.HMerge == rtf_mg_Continued && lastInRow >= 0 && t.Cells[static_cast<size_t>(lastInRow)].RowSpan == 1) {
-      TWLRTFTableCell& left = t.Cells[static_cast<size_t>(lastInRow)];
-      left.ColSpan = rightIdx - left.Col;
-      if (!IsBlank(*content)) left.Content->AppendDocument(*content);
-      t.Widths[static_cast<size_t>(lastInRow)].BoundaryTw += width.BoundaryTw;
-      leftIdx = rightIdx;
-      continue;
-    }
-    if (cp.VMerge == rtf_mg_Continued && r > 0) {
-      auto above = std::find_if(t.Cells.begin(), t.Cells.end(), [&](const TWLRTFTableCell& c) {
-        return c.Row + c.RowSpan == r && c.Col == leftIdx && c.Col + c.ColSpan == rightIdx;
-      });
-      if (above != t.Cells.end()) {
-        ++above->RowSpan;
-        if (!IsBlank(*content)) above->Content->AppendDocument(*content);
+    if (!t.TooWide) {
+      // Merges join a neighbour only where one exists; otherwise the cell is an ordinary one.
+      if (cp.HMerge == rtf_mg_Continued && lastInRow >= 0 && t.Cells[static_cast<size_t>(lastInRow)].RowSpan == 1) {
+        TWLRTFTableCell& left = t.Cells[static_cast<size_t>(lastInRow)];
+        left.ColSpan = rightIdx - left.Col;
+        if (!IsBlank(*content)) left.Content->AppendDocument(*content);
+        RecycleCellDocument(std::move(content));
+        t.Widths[static_cast<size_t>(lastInRow)].BoundaryTw += width.BoundaryTw;
         leftIdx = rightIdx;
         continue;
+      }
+      if (cp.VMerge == rtf_mg_Continued && r > 0) {
+        auto above = std::find_if(t.EndingAbove.begin(), t.EndingAbove.end(), [&](int k) {
+          const TWLRTFTableCell& c = t.Cells[static_cast<size_t>(k)];
+          return c.Row + c.RowSpan == r && c.Col == leftIdx && c.Col + c.ColSpan == rightIdx;
+        });
+        if (above != t.EndingAbove.end()) {
+          TWLRTFTableCell& c = t.Cells[static_cast<size_t>(*above)];
+          ++c.RowSpan;
+          if (!IsBlank(*content)) c.Content->AppendDocument(*content);
+          RecycleCellDocument(std::move(content));
+          endingHere.push_back(*above);
+          leftIdx = rightIdx;
+          continue;
+        }
       }
     }
     TWLRTFTableCell cell;
     cell.Row = r;
-    cell.Col = leftIdx;
-    cell.ColSpan = rightIdx - leftIdx;
+    cell.Col = std::max(leftIdx, 0);
+    cell.ColSpan = t.TooWide ? 1 : rightIdx - leftIdx;
     cell.Content = std::move(content);
     EnsureParagraph(*cell.Content);
     cell.Color = Blend(cp.Color, cp.PatternColor, cp.Shading);
@@ -160,8 +183,10 @@ void TWLRTFImport::RowEnd() {
     t.Cells.push_back(std::move(cell));
     t.Widths.push_back(width);
     lastInRow = static_cast<int>(t.Cells.size()) - 1;
+    endingHere.push_back(lastInRow);
     leftIdx = rightIdx;
   }
+  t.EndingAbove = std::move(endingHere);
 
   for (int k = 0; k < 4; ++k)
     if (row.PaddingTwips[static_cast<size_t>(k)]) {
@@ -199,6 +224,7 @@ void TWLRTFImport::RowEnd() {
   if (row.HeadingRow) t.HeadingRows = r + 1;
   ++t.Rows;
   t.RowEnded = true;
+  for (auto& d : t.Scratch) RecycleCellDocument(std::move(d));
   t.Scratch.clear();
   t.Scratch.push_back(NewCellDocument());
   t.CurrentCell = 0;
@@ -227,19 +253,26 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   TWLRTFTable table;
   std::vector<TWLRTFTableCell>& cells = T.Cells;
   int rows = T.Rows;
-  // Rows in which no cell starts are dropped.
-  for (int r = rows - 1; r >= 0; --r) {
-    bool starts = std::any_of(cells.begin(), cells.end(), [r](const TWLRTFTableCell& c) { return c.Row == r; });
-    if (starts) continue;
-    for (TWLRTFTableCell& c : cells) {
-      if (c.Row < r && c.Row + c.RowSpan > r) --c.RowSpan;
-      else if (c.Row > r) --c.Row;
-    }
-    if (T.HeadingRows > r) --T.HeadingRows;
-    --rows;
+  if (T.TooWide) {
+    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    return;
   }
+  // Rows in which no cell starts are dropped: kept[r] counts the kept rows before row r.
+  std::vector<int> kept(static_cast<size_t>(rows) + 1, 0);
+  {
+    std::vector<char> starts(static_cast<size_t>(rows), 0);
+    for (const TWLRTFTableCell& c : cells) starts[static_cast<size_t>(c.Row)] = 1;
+    for (int r = 0; r < rows; ++r) kept[static_cast<size_t>(r) + 1] = kept[static_cast<size_t>(r)] + starts[static_cast<size_t>(r)];
+  }
+  for (TWLRTFTableCell& c : cells) {
+    int end = std::min(c.Row + c.RowSpan, rows);
+    c.RowSpan = kept[static_cast<size_t>(end)] - kept[static_cast<size_t>(c.Row)];
+    c.Row = kept[static_cast<size_t>(c.Row)];
+  }
+  T.HeadingRows = kept[static_cast<size_t>(std::clamp(T.HeadingRows, 0, rows))];
+  rows = kept[static_cast<size_t>(rows)];
   int cols = static_cast<int>(T.Boundaries.size()) - 1;
-  if (rows <= 0 || cols <= 0 || cells.empty()) {
+  if (rows <= 0 || cols <= 0 || cells.empty() || int64_t{rows} * cols > kWLRTFMaxTableSlots) {
     for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
     return;
   }
@@ -321,8 +354,13 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     align = a == rtf_al_Right ? wlaRight : a == rtf_al_Center ? wlaCenter : wlaLeft;
   }
   int para = PlainParaStyle(align);
-  if (Props.OnInsertTable && Props.OnInsertTable(Into, table, para, T.PageBreak)) return;
-  // No table items: the cells' paragraphs in reading order.
+  bool made = Props.OnInsertTable ? Props.OnInsertTable(Into, table, para, T.PageBreak)
+                                  : InsertRTFTableItem(Into, table, para, T.PageBreak);
+  if (made) {
+    for (TWLRTFTableCell& c : table.Cells) RecycleCellDocument(std::move(c.Content));
+    return;
+  }
+  // No table item: the cells' paragraphs in reading order.
   bool pageBreak = T.PageBreak;
   for (TWLRTFTableCell& c : table.Cells) {
     int first = Into.ItemCount();
@@ -331,5 +369,6 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
       Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
       pageBreak = false;
     }
+    RecycleCellDocument(std::move(c.Content));
   }
 }

@@ -84,7 +84,8 @@ public:
   TWLRTFTextStyleFilterEvent OnFilterTextStyle;
   TWLRTFHeaderFooterDocumentEvent OnHeaderFooterDocument;
   TWLRTFImportObjectEvent OnImportObject;
-  // Makes the table items; unset (or returning false) inserts a table's cells as paragraphs.
+  // Makes the table items in place of InsertRTFTableItem; returning false inserts the table's
+  // cells as paragraphs.
   TWLRTFTableInserter OnInsertTable;
 
   // Each returns the reader's error code (TWLRTFErrorCode); 9 for an exception outside the

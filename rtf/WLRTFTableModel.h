@@ -1,8 +1,10 @@
 // A table as the RTF import builds it: the grid of cells with their spans, the cells' documents
-// and the table's properties in the table item's terms (pixels, negative percent). Whoever makes
-// table items turns it into one; without such a maker the cells are inserted as paragraphs.
+// and the table's properties in the table item's terms (pixels, negative percent), turned into a
+// table item by InsertRTFTableItem (or by the importer's hook); when no item can be made, the
+// cells are inserted as paragraphs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +14,11 @@
 
 class TCustomWLData;
 class TWLStandaloneData;
+
+// Limits of an imported table; beyond them (only hostile boundary lists get there) its cells are
+// inserted as paragraphs.
+constexpr int kWLRTFMaxTableColumns = 1024;
+constexpr int64_t kWLRTFMaxTableSlots = int64_t{1} << 20;
 
 enum TWLRTFCellVAlign : uint8_t { wlrvaTop, wlrvaBottom, wlrvaMiddle };
 // Border styles of table and cells, as the table item names them.
@@ -58,3 +65,8 @@ struct TWLRTFTable {
 // before it when asked. False when it made none (the import then inserts the cells' items).
 using TWLRTFTableInserter =
     std::function<bool(TCustomWLData& Target, TWLRTFTable& Table, int ParaNo, bool PageBreakBefore)>;
+
+// Appends a table item (tables/) made from Table, moving the cells' items into it. False, with
+// nothing changed, when the grid cannot be one (no rows or columns, more slots than a table keeps,
+// broken spans).
+bool InsertRTFTableItem(TCustomWLData& Target, TWLRTFTable& Table, int ParaNo, bool PageBreakBefore);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/CWLData.h"
+#include "engine/WLExportMarkers.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLListNumbering.h"
@@ -125,11 +126,7 @@ std::string TRTFWriterImpl::ExtraCode(TWLRTFSaveArea Area, const void* Obj, int 
 }
 
 void TRTFWriterImpl::WriteAll(const TWLItemRange* Range) {
-  // Marker texts are derived data: bring them up to date before they are written.
-  std::vector<TWLMarkerItemInfo*> markers;
-  for (int i = 0; i < Root.ItemCount(); ++i)
-    if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(Root.GetItem(i))) markers.push_back(m);
-  if (!markers.empty()) RenumberAllMarkers(*Sheet, markers);
+  RenumberMarkersForExport(Root, *Sheet);
 
   CollectFonts();
   CollectColors();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/CWLData.h"
+#include "engine/WLExportMarkers.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
@@ -279,9 +280,8 @@ void TRTFWriterImpl::WriteBody(const TCustomWLData& Doc, const TWLItemRange* Ran
     lastWritten = i;
     lastEmptyText = item->IsText() && piece.empty();
   }
-  if (lastWritten >= 0 && lastWritten == count - 1) {
+  if (RangeReachesEnd(Doc, Range))
     if (const TWLCPInfo* trailing = Doc.GetPendingCheckpoint()) WriteBookmark(trailing->Name);
-  }
   // An empty last paragraph exists only when it is ended.
   if (lastEmptyText && S.ParaOpen) {
     int p = Doc.ParagraphFirstItem(lastWritten);

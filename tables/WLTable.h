@@ -189,6 +189,10 @@ public:
   // ------------------------------------------------------------ layout (WLTableLayout.cpp)
   int MinTableWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas);
   void LayoutTable(int AvailableWidth, TWLTableItemFormattingInfo& Info, bool Force, TWLCanvas* Canvas);
+  // After the content of one cell changed: when the columns stay as they are (the cell's
+  // narrowest width is unchanged), formats only that cell and computes the heights again;
+  // false when the whole layout must run instead (then call Changed() and reformat).
+  bool RelayoutCell(int Row, int Col, TWLCanvas* Canvas);
   // The column (row) under x (y), table coordinates; -1 between columns (rows).
   int ColumnAt(int X) const;
   int RowAt(int Y) const;
@@ -236,6 +240,13 @@ public:
   TCustomWLData* GetSubDocument(int Index) const override;
   TCustomWLData* GetSubDocumentAtPoint(int X, int Y, int& SubX, int& SubY) const override;
   std::string AsText(int LineWidth, TCustomWLData* Data, bool Unicode) const override;
+  // A left press in a cell places the selection in that cell; dragging extends it there.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo) override;
+  bool MouseMove(TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y, TCustomWLData* Document, int ItemNo) override;
+  void ReleaseCurrent(TCustomWLData* Document, int ItemNo) override;
+  // Forgets the text selection inside every cell.
+  void ClearCellSelections();
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
   // HTML export of tables plugs in here once the HTML writer exists.
@@ -248,6 +259,7 @@ public:
   bool WriteWLFBody(TCustomWLData* Document, bool Binary, TWLFBodyLines& Lines) const override;
   bool WLFNextLineIsData() const override;
   bool ReadWLFBodyLine(TCustomWLData* Document, std::string_view Line, bool IsData, bool& Handled) override;
+  TWLFWarnings WLFBodyWarnings() const override { return FReadWarnings; }
 
   // Attaches the table to a document (nullptr: detaches); every cell gets its row as parent.
   void SetMainDocument(TCustomWLData* Document);
@@ -263,6 +275,13 @@ private:
   int FBodyLinesRead = 0;
   bool FBodyMarkerSeen = false;
   bool FCellsFormatted = false;
+  TWLFWarnings FReadWarnings = 0;  // of the cells read by the last ReadBody
+  // Narrowest content width of every slot at the last layout (row-major; -1 for nil slots).
+  std::vector<int> FCellMinWidths;
+  int FCellMinWidthsPPI = 0;  // the target resolution they were measured for (0: the screen)
+  // The cell whose text a drag selects (-1: none).
+  int FSelectRow = -1, FSelectCol = -1;
+  bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);
   mutable int FLastHitRow = -1, FLastHitCol = -1;
   friend class TWLTableLayout;
   friend class TWLTablePainter;

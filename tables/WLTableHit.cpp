@@ -2,6 +2,7 @@
 // point, and insertion indices in the sorted edge lists.
 #include <algorithm>
 
+#include "layout/WLSelection.h"
 #include "tables/WLTable.h"
 
 namespace {
@@ -50,4 +51,61 @@ int TWLTableItemInfo::FindInsertionIndex(const std::vector<int>& Sorted, int Coo
   // The last entry whose value is below the coordinate.
   auto it = std::lower_bound(Sorted.begin(), Sorted.end(), Coordinate);
   return static_cast<int>(it - Sorted.begin()) - 1;
+}
+
+// ---------------------------------------------------------------- text selection in cells
+
+void TWLTableItemInfo::ClearCellSelections() {
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < ColCount(); ++c)
+      if (TWLTableCellData* cell = Rows[r][c]) ClearSelectionRaw(*cell);
+}
+
+// Places (Anchor) or moves the end of the selection in the cell being selected to the point
+// (table coordinates). False when nothing changed.
+bool TWLTableItemInfo::ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document) {
+  TWLTableCellData* cell = GetCell(FSelectRow, FSelectCol);
+  if (!cell) return false;
+  TWLCanvas* canvas = cell->GetCanvas();
+  if (!canvas || cell->DrawItemList.Count() == 0) return false;
+  int d, p;
+  if (!NearestDrawPosition(*cell, *canvas, X - cell->CellLeft, Y - cell->CellTop - ContentOffsetY(*cell), false, d, p))
+    return false;
+  const int a = cell->AnchorDrawItem, ao = cell->AnchorOffset, f = cell->FocusDrawItem, fo = cell->FocusOffset;
+  if (Anchor || cell->AnchorDrawItem < 0) SetDrawSelection(*cell, d, p, d, p);
+  else SetDrawSelection(*cell, cell->AnchorDrawItem, cell->AnchorOffset, d, p);
+  const bool changed =
+      a != cell->AnchorDrawItem || ao != cell->AnchorOffset || f != cell->FocusDrawItem || fo != cell->FocusOffset;
+  if (changed)
+    if (auto* main = dynamic_cast<TCustomWLFormattedData*>(Document)) main->InvalidateAll();
+  return changed;
+}
+
+void TWLTableItemInfo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y, TCustomWLData* Document,
+                                 int /*ItemNo*/) {
+  if (Button != mbLeft) return;
+  int r, c;
+  TWLTableCellData* cell = CellAtPoint(X, Y, r, c);
+  const bool extend = (Shift & ssShift) && cell && r == FSelectRow && c == FSelectCol;
+  if (!extend) ClearCellSelections();
+  FSelectRow = cell ? r : -1;
+  FSelectCol = cell ? c : -1;
+  if (cell) ExtendCellSelection(X, Y, !extend, Document);
+}
+
+bool TWLTableItemInfo::MouseMove(TShiftState Shift, int X, int Y, TCustomWLData* Document, int /*ItemNo*/) {
+  if (FSelectRow < 0 || !(Shift & ssLeft)) return false;
+  ExtendCellSelection(X, Y, false, Document);
+  return true;
+}
+
+void TWLTableItemInfo::MouseUp(TMouseButton Button, TShiftState /*Shift*/, int X, int Y, TCustomWLData* Document,
+                               int /*ItemNo*/) {
+  if (Button != mbLeft || FSelectRow < 0) return;
+  ExtendCellSelection(X, Y, false, Document);
+}
+
+void TWLTableItemInfo::ReleaseCurrent(TCustomWLData* /*Document*/, int /*ItemNo*/) {
+  ClearCellSelections();
+  FSelectRow = FSelectCol = -1;
 }

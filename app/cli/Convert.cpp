@@ -28,6 +28,8 @@ std::optional<TOutputFormat> ParseFormat(const std::string& name) {
   if (name == "txt") return TOutputFormat{TWLSaveFormat::SystemText, ".txt"};
   if (name == "txt:unicode") return TOutputFormat{TWLSaveFormat::UnicodeText, ".txt"};
   if (name == "rtf") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".rtf", TExportFormat::RTF};
+  if (name == "html") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".html", TExportFormat::HTML};
+  if (name == "html:plain") return TOutputFormat{TWLSaveFormat::BinaryWLF, ".html", TExportFormat::PlainHTML};
   return std::nullopt;
 }
 
@@ -54,12 +56,12 @@ struct TConvertRequest {
 // Options first; "--" ends them, so that a file may be named "-x" or "--outdir".
 bool ParseRequest(const std::vector<std::string>& args, TConvertRequest& req, std::ostream& err) {
   if (args.empty()) {
-    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf)\n";
+    err << "inkmere: --convert-to needs a format (wlf, wlf:text, txt, txt:unicode, rtf, html, html:plain)\n";
     return false;
   }
   std::optional<TOutputFormat> format = ParseFormat(args[0]);
   if (!format) {
-    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode or rtf)\n";
+    err << "inkmere: unknown conversion format \"" << args[0] << "\" (use wlf, wlf:text, txt, txt:unicode, rtf, html or html:plain)\n";
     return false;
   }
   req.Format = *format;

@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "app/cli/Convert.h"
+#include "app/cli/DocumentFiles.h"
+#include "app/cli/ExportFormats.h"
+#include "engine/CWLDataRoot.h"
+#include "platform/WLGraphicClasses.h"
 #include "platform/WLFileIO.h"
 #include "rtf/WLRTFReader.h"
 
@@ -52,6 +56,47 @@ TEST_F(ExportConvertTest, TextToRTF) {
   };
   EXPECT_EQ(r.ParseBytes(rtf), 0);
   EXPECT_EQ(text, "first {line}|second|");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportConvertTest, TextToBothHTMLFormsLeavesNoEmptyPictureFolder) {
+  Write("a.txt", "x < y\r\n  two");
+  for (const char* format : {"html", "html:plain"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(Run({format, (dir / "a.txt").string()}), 0) << err.str();
+    std::string page = Read(dir / "a.html");
+    EXPECT_NE(page.find("<title>a</title>"), std::string::npos);
+    EXPECT_NE(page.find("charset=UTF-8"), std::string::npos);
+    EXPECT_NE(page.find("x &lt; y"), std::string::npos) << page;
+    EXPECT_NE(page.find("&nbsp; two"), std::string::npos) << page;
+    EXPECT_FALSE(fs::exists(dir / "a.files"));
+  }
+  EXPECT_NE(Read(dir / "a.html").find("<font"), std::string::npos);  // the plain form came last
+}
+
+TEST_F(ExportConvertTest, PicturesGoBesideThePage) {
+  // A WLF document with one picture, made through the program's own conversion.
+  Write("p.txt", "text");
+  ASSERT_EQ(Run({"wlf", (dir / "p.txt").string()}), 0) << err.str();
+  TWLStandaloneData doc(CreateDocumentStyleSheet());
+  TDocumentFileInfo info;
+  std::string error;
+  ASSERT_TRUE(LoadDocumentFile(doc, dir / "p.wlf", info, error)) << error;
+  TWLRasterImage image;
+  image.Width = image.Height = 1;
+  image.Pixels = {0xFFFF0000u};
+  auto png = std::make_unique<TPNGObject>();
+  ASSERT_TRUE(png->AssignPixels(image));
+  doc.AddPicture("", std::move(png), 0, wlvaBaseline);
+  // A file in the way of the picture folder moves it to a numbered one.
+  Write("p.files", "not a folder");
+  ASSERT_TRUE(ExportDocumentFile(doc, info, TExportFormat::HTML, dir / "p.html", error)) << error;
+  EXPECT_NE(Read(dir / "p.html").find("src=\"p.files1/img1.png\""), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "p.files1/img1.png"));
+  EXPECT_EQ(Read(dir / "p.files"), "not a folder");
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ public:
   TWLEditorWidget& Viewer() { return *FEditor; }
   TCustomWordloomEdit& Editor();
   const std::filesystem::path& FileName() const { return FFileName; }
+  // The opened file's header and footer (RTF), kept for printing; nullptr when it had none.
+  const TWLStandaloneData* Header() const { return FInfo.Header.get(); }
+  const TWLStandaloneData* Footer() const { return FInfo.Footer.get(); }
   TDocFileFormat FileFormat() const { return FFormat; }
   bool Named() const { return FNamed; }
   // The caption for the current state.

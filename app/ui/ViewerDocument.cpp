@@ -1,6 +1,7 @@
 #include "app/ui/ViewerDocument.h"
 
 #include "app/cli/DocumentFiles.h"
+#include "engine/CWLDataRoot.h"
 #include "engine/CWLDataTypes.h"
 #include "layout/WLWLData.h"
 #include "layout/Wordloom.h"

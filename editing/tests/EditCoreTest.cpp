@@ -128,6 +128,18 @@ TEST(EditCaretTest, ItemTermsAndPositions) {
   EXPECT_EQ(ps, "0.1@5 0.2@11 0.3@17 0.4@23 1.2@29 1.3@35 2.1@47 3.2@53 ");
 }
 
+TEST(EditCaretTest, EmptyPieceInsideALineHasItsPosition) {
+  TEditFixture f;
+  f.Load("[tab] '' [tab]");
+  EXPECT_NO_THROW(f.d().SetCaretAtItem(2, 0));
+  EXPECT_EQ(f.Caret(), "1:1");
+  f.d().SetCaretAtItem(1, 1);
+  EXPECT_EQ(f.Caret(), "1:1");
+  f.d().SetCaretAtItem(2, 1);
+  EXPECT_EQ(f.Caret(), "2:1");
+  EXPECT_EQ(f.d().CaretPositions.size(), 4u);
+}
+
 TEST(EditCaretTest, NeverOnAMarker) {
   TEditFixture f;
   AddBulletList(*f.style, 24, 0, 6);

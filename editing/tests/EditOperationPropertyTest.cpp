@@ -3,9 +3,17 @@
 // format, and undoing everything gives back the starting WLF.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "editing/tests/EditTestSupport.h"
 
 namespace {
+
+// INKMERE_LONG_RANDOM=n makes every run n times longer (a soak under the sanitizers).
+int RunLength() {
+  const char* v = std::getenv("INKMERE_LONG_RANDOM");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
+}
 
 class EditOperationPropertyTest : public ::testing::TestWithParam<int> {
 protected:
@@ -62,7 +70,7 @@ protected:
 
 TEST_P(EditOperationPropertyTest, UndoAllGivesBackTheStart) {
   const std::string start = F.Wlf();
-  for (int step = 0; step < 50; ++step) {
+  for (int step = 0; step < 50 * RunLength(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::string before = F.Doc();
     if (R.Next(7) == 0 && D().UndoStack.Count() > 0) {

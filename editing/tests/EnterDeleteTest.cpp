@@ -142,6 +142,10 @@ TEST(DeleteSelectionTest, Cases) {
       {"everything", "'ab' |'cd'", 0, 1, DelSel(0, 1, 1, 3), "''", "0:1", ukDelete},
       {"from after a break", "'a' |[br] |'bc' 'de'", 0, 1, DelSel(1, 1, 3, 2), "'a' |[br] |'e'", "2:1", ukDelete},
       {"up to before a break", "'ab' |[br] |'c'", 0, 1, DelSel(0, 2, 1, 0), "'a' |[br] |'c'", "0:2", ukDelete},
+      {"a persistent checkpoint stays at the paragraph start", "'x' |@!p 'ab' 'cd'", 0, 1, DelSel(1, 1, 2, 2),
+       "'x' |@!p 'd'", "1:1", ukDelete},
+      {"and on the empty item that keeps the paragraph", "'x' |@!p 'ab' |'y'", 0, 1, DelSel(1, 1, 1, 3),
+       "'x' |@!p '' |'y'", "1:1", ukDelete},
       {"backwards", "'abcdef'", 0, 1, DelSel(0, 5, 0, 2), "'aef'", "0:2", ukDelete},
   };
   for (const TEditCase& c : cases) RunEditCase(c);

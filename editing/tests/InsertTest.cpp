@@ -103,6 +103,12 @@ TEST(InsertItemTest, ItemsAtTheCaret) {
       {"a marker replaces the marker there", "[marker] 'ab'", 1, 1,
        [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 1, 1, false)); },
        "[marker] 'ab'", "1:1", ukInsert},
+      {"a marker in an empty list paragraph", "'x' |[marker] ''", 2, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 1, 1, false)); },
+       "'x' |[marker] ''", "2:1", ukInsert},
+      {"a marker in an empty paragraph", "'x' |''", 1, 1,
+       [](TEditFixture& f) { f.d().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false)); },
+       "'x' |[marker] ''", "2:1", ukInsert},
   };
   for (const TEditCase& c : cases) RunEditCase(c);
 }
@@ -149,6 +155,15 @@ TEST(InsertItemTest, FilesAndFragments) {
   EXPECT_TRUE(dst.LayoutIsFull());
   UndoAll(dst);
   EXPECT_EQ(dst.Wlf(), before);
+  // A background colour saved with the fragment becomes the editor's colour.
+  TWLBackgroundInfo bg;
+  bg.Color = 0x00FF00;
+  src.ctl.WLFOptions = static_cast<TWLFOptions>(src.ctl.WLFOptions | wlfoSaveBack);
+  wlf.clear();
+  src.d().WriteWLF(wlf, 0, nullptr, nullptr, &bg);
+  dst.ctl.WLFOptions = static_cast<TWLFOptions>(dst.ctl.WLFOptions | wlfoLoadBack);
+  EXPECT_TRUE(dst.d().InsertWLF(wlf));
+  EXPECT_EQ(dst.ctl.GetColor(), 0x00FF00);
 }
 
 }  // namespace

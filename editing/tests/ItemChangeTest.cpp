@@ -82,7 +82,10 @@ TEST(ItemChangeTest, BreakAndHotPictureAndText) {
   f.d().ChangeItemText(0, "longer text");
   EXPECT_EQ(f.Doc(), "'longer text' |@x [pic 10 10] |[br]");
   EXPECT_TRUE(f.LayoutIsFull());
-  for (int i = 0; i < 4; ++i) f.d().Undo();
+  for (int i = 0; i < 4; ++i) {
+    f.d().Undo();
+    EXPECT_TRUE(f.LayoutIsFull()) << i;  // hot areas follow the picture's kind
+  }
   EXPECT_EQ(f.Doc(), "'abc' |@x [pic 10 10] |[br]");
   EXPECT_EQ(static_cast<TWLBreakItemInfo*>(f.d().GetItem(2))->Width, 1);
   EXPECT_EQ(f.d().CheckpointCount(), 1);

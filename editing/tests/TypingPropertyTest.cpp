@@ -71,9 +71,10 @@ protected:
         }
       }
       case 10: {
-        switch (R.Next(3)) {
+        switch (R.Next(4)) {
           case 0: D().InsertTab(); return "tab";
           case 1: D().InsertBreak(1, 0, clNone); return "break";
+          case 2: D().InsertItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false)); return "marker";
           default:
             D().InsertPicture("p", std::make_unique<TTestPicture>(5 + R.Next(50), 5 + R.Next(20)), wlvaBaseline);
             return "picture";

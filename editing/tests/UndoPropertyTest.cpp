@@ -3,9 +3,17 @@
 // redoing everything gives back the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "editing/tests/EditTestSupport.h"
 
 namespace {
+
+// INKMERE_LONG_RANDOM=n makes every run n times longer (a soak under the sanitizers).
+int RunLength() {
+  const char* v = std::getenv("INKMERE_LONG_RANDOM");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
+}
 
 class UndoPropertyTest : public ::testing::TestWithParam<int> {
 protected:
@@ -188,7 +196,7 @@ protected:
 
 TEST_P(UndoPropertyTest, UndoAllRedoAll) {
   const std::string start = F.Wlf();
-  for (int step = 0; step < 60; ++step) {
+  for (int step = 0; step < 60 * RunLength(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::string before = F.Doc();
     if (R.Next(5) == 0 && D().UndoStack.Count() > 0) {
@@ -197,6 +205,14 @@ TEST_P(UndoPropertyTest, UndoAllRedoAll) {
     } else if (R.Next(8) == 0 && D().RedoStack.Count() > 0) {
       LastOp = "redo";
       D().Redo();
+    } else if (R.Next(6) == 0) {
+      // A command made of several operations: one group.
+      D().StartUndoGroup(ukParagraph);
+      D().SetUndoGrouping(true);
+      for (int k = 0; k < 2 + R.Next(2); ++k) RandomChange();
+      D().SetUndoGrouping(false);
+      D().UndoStack.EndGroup();
+      LastOp += " (grouped)";
     } else {
       RandomChange();
     }

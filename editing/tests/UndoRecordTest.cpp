@@ -204,7 +204,7 @@ TEST(UndoRecordTest, AffectedRangeWithDeltas) {
   TWLUndoExtraStrProperty str;
   TWLUndoChangeTextInfo text;
   EXPECT_FALSE(tag.NeedsFormat());
-  EXPECT_FALSE(rep.NeedsFormat());
+  EXPECT_TRUE(rep.NeedsFormat());  // hot areas change
   EXPECT_FALSE(str.NeedsFormat());
   EXPECT_TRUE(text.NeedsFormat());
 }

@@ -4,11 +4,13 @@
 //   engine_tests --gtest_also_run_disabled_tests --gtest_filter=WLFCorpus.DISABLED_Generate
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "WLFTestFixtures.h"
+#include "platform/tests/OutcomeTable.h"
 #include "engine/WLFBlocks.h"
 #include "engine/WLFCodec.h"
 #include "engine/WLFFiles.h"
@@ -171,9 +173,10 @@ std::map<std::string, std::string> Damaged(const std::map<std::string, std::stri
   return out;
 }
 
-// Every reading path over one file. Returns whether the whole-document load succeeded.
-bool ExerciseFile(const std::string& bytes) {
-  bool ok = false;
+// Every reading path over one file. Returns the outcome of the whole-document loads, strict
+// and lenient: "ok" or "fail", the format, the warnings and the number of items.
+std::string ExerciseFile(const std::string& bytes) {
+  std::string outcome;
   for (int variant = 0; variant < 4; ++variant) {
     TWLStandaloneData d;
     HookHost(d);
@@ -192,8 +195,14 @@ bool ExerciseFile(const std::string& bytes) {
       EXPECT_GE(index, 1);
       EXPECT_LE(index, d.ItemCount());
     } else {
-      bool loaded = LoadDocumentFromBytes(d, bytes, &layout, &back).Ok;
-      if (variant == 0) ok = loaded;
+      TWLLoadResult r = LoadDocumentFromBytes(d, bytes, &layout, &back);
+      static const char* const kFormats[] = {"wlf", "text", "unicode"};
+      char warnings[8];
+      std::snprintf(warnings, sizeof warnings, "%02X", static_cast<unsigned>(r.Warnings));
+      if (!outcome.empty()) outcome += ' ';
+      outcome += std::string(variant & 1 ? "lenient=" : "strict=") + (r.Ok ? "ok/" : "fail/") +
+                 kFormats[static_cast<int>(r.Format)] + "/" + warnings + "/" + std::to_string(d.ItemCount()) +
+                 (r.OddByteReplaced ? "/odd" : "");
     }
     if (d.ItemCount() > 0) {
       EXPECT_TRUE(d.GetItem(0)->StartsParagraph());
@@ -205,7 +214,7 @@ bool ExerciseFile(const std::string& bytes) {
     std::string text;
     EXPECT_TRUE(d.ExportText(text, nullptr, 0, variant & 1, true));
   }
-  return ok;
+  return outcome;
 }
 }  // namespace
 
@@ -255,17 +264,18 @@ TEST(WLFCorpus, SamplesLoadAndRoundTrip) {
     }
 }
 
+// Each damaged file fails or loads, strictly and leniently, with the warnings and items pinned
+// in damaged_outcomes.txt.
 TEST(WLFCorpus, DamagedFilesFailOrLoadCleanly) {
   RegisterTestClasses();
   std::vector<fs::path> files = FilesIn(kData / "damaged");
   ASSERT_GE(files.size(), 100u);
-  int loaded = 0;
+  std::map<std::string, std::string> outcomes;
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.filename().string());
-    if (ExerciseFile(ReadAll(p))) ++loaded;
+    outcomes[p.filename().string()] = ExerciseFile(ReadAll(p));
   }
-  // Most damaged WLF must be refused; the text-like ones load as text.
-  EXPECT_LT(loaded, static_cast<int>(files.size()));
+  ExpectPinnedOutcomes(kData / "damaged_outcomes.txt", outcomes);
 }
 
 namespace {

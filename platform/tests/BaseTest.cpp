@@ -14,6 +14,11 @@ TEST(IntegerHelpers, MulDivRoundsHalfAwayFromZero) {
       {12, 96, 72, 16},
       {2000000000, 2000000000, 2000000000, 2000000000},  // product needs 64 bits
       {1, 1, 0, -1},
+      // Results beyond int are -1 on both sides; the extremes themselves fit.
+      {-2000000000, 2000000000, 1, -1},
+      {2147483647, 2, 1, -1},
+      {-2147483647 - 1, 1, 1, -2147483647 - 1},
+      {2147483647, 1, 1, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
 }

@@ -41,6 +41,22 @@ TEST(RtfImportParagraphs, AddIfNeededConvertsEveryProperty) {
   EXPECT_FALSE(p.Standard);
 }
 
+TEST(RtfImportParagraphs, LengthsFollowTheProgramsResolution) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Props.PixelsPerInch = 120;
+  ASSERT_EQ(t.Read("{\\rtf1\\pard\\li1440\\fi-12\\sb6 a}"), 0);
+  const TParaInfo& p = t.Sheet->ParaStyles[t.Doc.GetItem(0)->ParaNo];
+  EXPECT_EQ(p.LeftIndent, 120);
+  EXPECT_EQ(p.FirstIndent, -1);  // -1 exactly
+  EXPECT_EQ(p.SpaceBefore, 0);   // 0.5: half to even
+  TImport u;
+  u.AddIfNeeded();
+  ASSERT_EQ(u.Read("{\\rtf1\\pard\\li36\\sb12 a}"), 0);  // 2.4 and 0.8 pixels at 96
+  EXPECT_EQ(u.Sheet->ParaStyles[u.Doc.GetItem(0)->ParaNo].LeftIndent, 2);
+  EXPECT_EQ(u.Sheet->ParaStyles[u.Doc.GetItem(0)->ParaNo].SpaceBefore, 1);
+}
+
 TEST(RtfImportParagraphs, LineSpacing) {
   struct TCase {
     const char* Rtf;
@@ -122,6 +138,40 @@ TEST(RtfImportLists, ListTableLevelsBecomeListStyles) {
   EXPECT_FALSE(marker(4)->Reset);  // no override level 1
   EXPECT_EQ(marker(2)->MarkerText, "7.%");
   EXPECT_EQ(marker(4)->MarkerText, "7.a");
+}
+
+TEST(RtfImportLists, UnicodeAndSymbolBullets) {
+  struct TCase {
+    const char* Font;
+    const char* LevelText;
+    TWLListType Type;
+    const char* Format;
+    std::u16string FormatW;
+  } cases[] = {
+      {"Arial", "\\'01\\u9679 ?", wllstUnicodeBullet, "?", u"\u25CF"},
+      {"Wingdings", "\\'01\\u-3929 ?", wllstBullet, "\xA7", u""},         // U+F0A7
+      {"Wingdings", "\\'01\\u-4064 ?", wllstUnicodeBullet, "?", u"\uF020"},  // below F021
+      {"Symbol", "\\'01\\u-3935 ?", wllstBullet, "\xA1", u""},              // U+F0A1
+      {"Symbol", "\\'01\\u-3936 ?", wllstUnicodeBullet, "?", u"\uF0A0"},   // below F0A1
+      {"Symbol", "\\'01\\'b7", wllstBullet, "\xB7", u""},                   // 8-bit text only
+  };
+  for (const TCase& c : cases) {
+    TImport t;
+    t.AddIfNeeded();
+    ASSERT_EQ(t.Read(std::string("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 ") + c.Font +
+                     ";}}{\\*\\listtable{\\list{\\listlevel\\levelnfc23\\f1{\\leveltext" + c.LevelText +
+                     ";}}\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\pard\\ls1 a}"),
+              0)
+        << c.LevelText;
+    ASSERT_EQ(t.Sheet->ListStyles.Count(), 1) << c.LevelText;
+    const TWLListLevel& lv = t.Sheet->ListStyles[0].Levels[0];
+    EXPECT_EQ(lv.ListType, c.Type) << c.LevelText;
+    if (c.Type == wllstBullet) {
+      EXPECT_EQ(lv.FormatString, c.Format) << c.LevelText;
+    }
+    EXPECT_EQ(lv.FormatStringW, c.FormatW) << c.LevelText;
+    EXPECT_EQ(lv.Font.Name, c.Font);
+  }
 }
 
 TEST(RtfImportLists, ASecondImportTakesTheSameListStyles) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rtf/tests/ImportTestUtil.h"
+#include "tables/WLTable.h"
 
 namespace {
 
@@ -81,6 +82,37 @@ TEST(RtfImportTables, MergesWithNothingToJoinAreOrdinaryCells) {
   EXPECT_EQ(t.Grid(), "0,0:1x1=a 0,1:1x1=b 1,0:2x1=c");
 }
 
+TEST(RtfImportTables, RowsWhereNoCellStartsAreDropped) {
+  TTables t;
+  ASSERT_EQ(t.Read(Row("\\trhdr\\clvmgf\\cellx1440\\clvmgf\\cellx2880", {"a", "b"}) +
+                   Row("\\trhdr\\clvmrg\\cellx1440\\clvmrg\\cellx2880", {"", ""}) +
+                   Row("\\cellx1440\\cellx2880", {"c", "d"})),
+            0);
+  ASSERT_EQ(t.Tables.size(), 1u);
+  EXPECT_EQ(t.Tables[0].RowCount, 2);
+  EXPECT_EQ(t.Tables[0].HeadingRowCount, 1);
+  EXPECT_EQ(t.Grid(), "0,0:1x1=a 0,1:1x1=b 1,0:1x1=c 1,1:1x1=d");
+}
+
+TEST(RtfImportTables, TooManyColumnsKeepTheTextAsParagraphs) {
+  TTables t;
+  std::string rows;
+  for (int r = 0; r < 6; ++r) {
+    std::string defs;
+    std::vector<std::string> cells;
+    for (int c = 0; c < 200; ++c) {
+      defs += "\\cellx" + std::to_string(10 + c * 1000 + r * 7);
+      cells.push_back(c == 0 ? "r" + std::to_string(r) : "");
+    }
+    rows += Row(defs, cells);
+  }
+  ASSERT_EQ(t.Read(rows + "\\pard after"), 0);
+  EXPECT_TRUE(t.Tables.empty());
+  std::string text = PlainText(t.T.Doc);
+  for (int r = 0; r < 6; ++r) EXPECT_NE(text.find("r" + std::to_string(r)), std::string::npos) << r;
+  EXPECT_EQ(text.substr(text.size() - 5), "after");
+}
+
 TEST(RtfImportTables, DescendingBoundariesAreForcedToAscend) {
   TTables t;
   ASSERT_EQ(t.Read(Row("\\cellx2880\\cellx1440\\cellx1440", {"a", "b", "c"})), 0);
@@ -146,10 +178,50 @@ TEST(RtfImportTables, TableParagraphStyleHeadingRowsAndPageBreak) {
 
 TEST(RtfImportTables, WithoutTableItemsTheCellsBecomeParagraphs) {
   TImport t;
+  t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
   ASSERT_EQ(t.Read("{\\rtf1 before\\par " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
                    Row("\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
             0);
   EXPECT_EQ(Items(t.Doc), "|before|a|b|c||d|after");
+}
+
+TEST(RtfImportTables, TableItemsWithSpansPropertiesAndContent) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Props.AutoHideTableGridLines = true;
+  ASSERT_EQ(t.Read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}before\\par " +
+                   Row("\\trpaddl150\\trpaddfl3\\trhdr\\clvmgf\\clcbpat1\\cellx1440\\clvertalb\\cellx2880",
+                       {"a", "{\\b b}\\par c"}) +
+                   Row("\\clvmrg\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
+            0);
+  ASSERT_EQ(t.Doc.ItemCount(), 3);
+  ASSERT_EQ(t.Doc.GetItem(1)->StyleNo, wlkTable);
+  EXPECT_TRUE(t.Doc.GetItem(1)->StartsParagraph());
+  EXPECT_TRUE(t.Doc.GetItem(2)->StartsParagraph());
+  auto* table = static_cast<TWLTableItemInfo*>(t.Doc.GetItem(1));
+  ASSERT_EQ(table->RowCount(), 2);
+  ASSERT_EQ(table->ColCount(), 2);
+  EXPECT_TRUE(table->CheckInvariants());
+  EXPECT_EQ(table->GetMainDocument(), &t.Doc);
+  TWLTableCellData* a = table->GetCell(0, 0);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->RowSpan, 2);
+  EXPECT_EQ(a->Color, clRed);
+  EXPECT_EQ(PlainText(*a), "a");
+  EXPECT_EQ(table->GetCell(1, 0), nullptr);
+  TWLTableCellData* b = table->GetCell(0, 1);
+  EXPECT_EQ(PlainText(*b), "b\nc");
+  EXPECT_EQ(b->VAlign, wlcBottom);
+  EXPECT_TRUE(t.Sheet->TextStyles[b->GetItemStyle(0)].Style & fsBold);
+  EXPECT_EQ(PlainText(*table->GetCell(1, 1)), "d");
+  EXPECT_EQ(a->BestWidth, 96 - 20);
+  EXPECT_EQ(table->CellPadding, 10);
+  EXPECT_EQ(table->HeadingRowCount, 1);
+  EXPECT_EQ(table->Color, clNone);
+  EXPECT_EQ(table->BorderStyle, wltbColor);  // both outer colours unset, so equal
+  EXPECT_EQ(table->CellBorderStyle, wltbLoweredColor);
+  EXPECT_TRUE(table->Options & wltoHideGridLines);
+  EXPECT_EQ(Items(t.Doc).substr(0, 7), "|before");
 }
 
 TEST(RtfImportTables, TextWithoutAnyRowStaysAsParagraphs) {

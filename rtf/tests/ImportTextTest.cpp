@@ -2,6 +2,8 @@
 // pictures, damaged input.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/CodePage.h"
 #include "platform/WLGraphic.h"
 #include "rtf/tests/ImportTestUtil.h"
@@ -159,6 +161,58 @@ TEST(RtfImportText, UseClosestPicksTheNearestStyleOfTheRightKind) {
   u.Props.OnFilterTextStyle = [](int StyleNo) { return StyleNo != 1; };
   ASSERT_EQ(u.Read("{\\rtf1{\\b b}}"), 0);
   EXPECT_EQ(u.Doc.GetItemStyle(0), 2);  // the filter excluded style 1
+}
+
+TEST(RtfImportText, UseClosestScoresEachProperty) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TWLStyle&)> Styles;  // appended after style 0 (Arial 10)
+    const char* Rtf;
+    int Expected;
+  } cases[] = {
+      {"size", [](TWLStyle& s) { s.TextStyles.Add().Size = 20; }, "\\fs36 x", 1},
+      {"size other way", [](TWLStyle& s) { s.TextStyles.Add().Size = 20; }, "\\fs24 x", 0},
+      {"charset",
+       [](TWLStyle& s) {
+         s.TextStyles[0].Charset = 0;
+         s.TextStyles.Add().Charset = 204;
+         s.TextStyles.Add().Charset = kWLDefaultCharset;
+       },
+       "{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 x", 1},
+      {"default charset beats another",
+       [](TWLStyle& s) {
+         s.TextStyles[0].Charset = 0;
+         s.TextStyles.Add().Charset = kWLDefaultCharset;
+       },
+       "{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\fs20 x", 1},
+      {"superscript",
+       [](TWLStyle& s) {
+         s.TextStyles[0].Size = 5;
+         s.TextStyles.Add().VShift = 45;
+       },
+       "\\fs20\\super x", 1},
+      {"an extra style quarters the score", [](TWLStyle& s) { s.TextStyles.Add().StyleEx = wlfsAllCaps; },
+       "\\fs20\\caps x", 0},
+      {"colour",
+       [](TWLStyle& s) {
+         s.TextStyles[0].Color = clBlue;
+         s.TextStyles.Add().Color = clRed;
+       },
+       "{\\colortbl;\\red250\\green0\\blue0;}\\cf1\\fs20 x", 1},
+      {"font name",
+       [](TWLStyle& s) { s.TextStyles.Add().FontName = "courier new"; },
+       "{\\fonttbl{\\f0 Courier New;}}\\f0\\fs20 x", 1},
+      {"italic", [](TWLStyle& s) { s.TextStyles.Add().Style = fsItalic; }, "\\fs20\\i x", 1},
+      {"scale", [](TWLStyle& s) { s.TextStyles.Add().CharScale = 50; }, "\\fs20\\charscalex60 x", 1},
+  };
+  for (const TCase& c : cases) {
+    TImport t;
+    c.Styles(*t.Sheet);
+    int count = t.Sheet->TextStyles.Count();
+    ASSERT_EQ(t.Read(std::string("{\\rtf1") + c.Rtf + "}"), 0) << c.Name;
+    EXPECT_EQ(t.Doc.GetItemStyle(0), c.Expected) << c.Name;
+    EXPECT_EQ(t.Sheet->TextStyles.Count(), count) << c.Name;
+  }
 }
 
 TEST(RtfImportText, UnicodeModes) {

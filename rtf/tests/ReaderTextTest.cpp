@@ -88,6 +88,7 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       {R"({\rtf1 \uc1\u8364\bin3 abcx})", true, "\xe2\x82\xac x"},
       // A group boundary ends the skip.
       {R"({\rtf1 \uc3\u8364{x}y})", true, "\xe2\x82\xac xy"},
+      {R"({\rtf1 {\uc3\u8364 a}bc})", true, "\xe2\x82\xac bc"},  // and so does its end
       // \uc belongs to its group.
       {R"({\rtf1 {\uc2 \u8364??}\u8364?y})", true, "\xe2\x82\xac \xe2\x82\xac y"},
       {R"({\rtf1 \uc0\u8364 x})", true, "\xe2\x82\xac x"},
@@ -434,4 +435,33 @@ TEST(RtfReaderText, ColorTableEdgeCases) {
     EXPECT_EQ(r.ParseBytes(c.Rtf), 0) << c.Rtf;
     EXPECT_EQ(r.ColorList().size(), c.Count) << c.Rtf;
   }
+}
+
+// What a header or footer changed is put back at its end: the position of the next run and the
+// table level; text still pending at the end of a field is delivered inside the field.
+TEST(RtfReaderText, StateAfterHeadersAndFields) {
+  struct Case {
+    const char* Rtf;
+    const char* Events;
+  };
+  const Case cases[] = {
+      {R"({\rtf1 a\par{\header H}b\par})", "a H |b"},
+      {R"({\rtf1 a{\header H\par}b\par})", "a H b"},
+      // The header inherits \intbl (a table of its own); the main table goes on after it.
+      {R"({\rtf1 \trowd\cellx1000\pard\intbl a{\header H\par}b\cell\row\pard c\par})",
+       "<table>1 a <table>1 H </table>1 b <cell>1 <row>1 </table>1 |c"},
+  };
+  for (const Case& c : cases) {
+    TWLRTFReader r;
+    TRecorder rec(r);
+    r.OnHeaderFooter = [](TWLRTFReader&, TWLRTFHeaderFooterType, bool, bool& supported) { supported = true; };
+    EXPECT_EQ(r.ParseBytes(c.Rtf), 0) << c.Rtf;
+    EXPECT_EQ(rec.Joined(), c.Events) << c.Rtf;
+  }
+  TWLRTFReader r;
+  TRecorder rec(r);
+  ASSERT_EQ(r.ParseBytes(R"({\rtf1 {\field{\*\fldinst HYPERLINK "u"}{\fldrslt a}b}c})"), 0);
+  std::string fields;
+  for (const TRun& run : rec.Runs) fields += run.Text + "=" + run.Field + ";";
+  EXPECT_EQ(fields, "ab=HYPERLINK \"u\";c=;");
 }

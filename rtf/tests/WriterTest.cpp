@@ -372,6 +372,11 @@ TEST(RTFWriter, RangeCutsTextAndSkipsEmptyEdges) {
   EXPECT_EQ(BodyOf(WriteRTF(d, &r)), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 llo\r\n\\par wor}");
   TWLItemRange edge{0, 6, 2, 1};  // nothing of the first and of the last item
   EXPECT_EQ(BodyOf(WriteRTF(d, &edge)), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 world}");
+  // The trailing checkpoint belongs to a range only when it reaches the document's end.
+  d.AppendCheckpoint("end", false);
+  EXPECT_EQ(WriteRTF(d, &edge).find("bkmkstart"), std::string::npos);
+  TWLItemRange toEnd{2, 1, 2, 6};
+  EXPECT_NE(WriteRTF(d, &toEnd).find("third{\\*\\bkmkstart end}"), std::string::npos);
 }
 
 TEST(RTFWriter, SaveToFileIsAtomic) {
@@ -391,6 +396,76 @@ TEST(RTFWriter, SaveToFileIsAtomic) {
   std::string got((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(got.substr(got.size() - 4), "new}");
   fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RTFWriter, ExtraCodeByAreaAndReadingOrder) {
+  auto s = MinimalSheet();
+  TWLStandaloneData d(s);
+  d.RTFOptions = wlDefaultRTFOptions | wlrtfSaveStyleSheet;
+  d.AppendText("a", 0, 0);
+  TWLRTFWriter w;
+  w.DocBiDiMode = wlbdRightToLeft;
+  w.OnSaveRTFExtra = [](const TCustomWLData&, TWLRTFSaveArea area, const void* obj, int index, int, bool inSheet,
+                        std::string& code) {
+    EXPECT_NE(obj, nullptr);
+    static const char* const kNames[] = {"\\xt", "\\xp", "\\xc", "\\xr", "\\xd"};
+    code = std::string(kNames[area]) + std::to_string(index) + (inSheet ? "s" : "");
+  };
+  std::string rtf;
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\deflangfe1033\\rtldoc\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\stylesheet{\\s0\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\xp0s Para;}{\\*\\cs1\\f0\\fs20\\xt0s Normal;}}"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("\\xd-1\r\n\\uc1\\pard\\s0"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\itap0\\xp0 \\plain \\cs1\\f0\\fs20\\xt0 a}"), std::string::npos) << rtf;
+  w.DocBiDiMode = wlbdLeftToRight;
+  rtf.clear();
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\deflangfe1033\\ltrdoc\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RTFWriter, TwipsRoundHalfToEvenAtOtherResolutions) {
+  auto s = MinimalSheet();
+  s->ParaStyles[0].LeftIndent = 1;   // 22.5 twips at 64 pixels per inch
+  s->ParaStyles[0].FirstIndent = 3;  // 67.5
+  TWLStandaloneData d(s);
+  d.AppendText("a", 0, 0);
+  TWLRTFWriter w;
+  w.PixelsPerInch = 64;
+  std::string rtf;
+  ASSERT_TRUE(w.Save(d, rtf));
+  EXPECT_NE(rtf.find("\\pard\\fi68\\li22\\ql"), std::string::npos) << rtf;
+}
+
+TEST(RTFWriter, RangeOfUnicodeTextAndHotPicture) {
+  auto s = MinimalSheet();
+  s->TextStyles[0].Unicode = true;
+  TWLStandaloneData d(s);
+  d.AppendTextW(u"\u00e9t\u00e9 x", 0, 0);
+  TWLRasterImage image;
+  image.Width = image.Height = 1;
+  image.Pixels = {0xFF000000u};
+  auto png = std::make_unique<TPNGObject>();
+  ASSERT_TRUE(png->AssignPixels(image));
+  d.AddHotPicture("", std::move(png), -1, wlvaBaseline);
+  d.GetItem(1)->Tag = "http://p/";
+  d.AddBreak(1, 0, clNone);
+  d.SetItemPageBreak(2, true);
+  TWLItemRange r{0, 2, 2, 1};
+  std::string body = BodyOf(WriteRTF(d, &r));
+  EXPECT_EQ(body.substr(0, 64), "\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 t\\u233 \\'e9 x");
+  EXPECT_NE(body.find("x{\\field{\\*\\fldinst HYPERLINK \"http://p/\"}{\\fldrslt {\\pict\\pngblip"), std::string::npos)
+      << body;
+  EXPECT_NE(body.find("}}}\r\n\\par \\page \\pard\\plain\\fs6"), std::string::npos) << body;
 }
 
 }  // namespace

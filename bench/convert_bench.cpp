@@ -1,0 +1,107 @@
+// Plain text to WLF as the converter does it: import a text file of 20 MB or 100 MB and write it
+// as WLF. The ratio of the two sizes' times shows linearity; the counters give the peak heap of
+// the whole conversion (all allocations, tracked by this program's operator new) against the
+// size of the text.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/CWLDataRoot.h"
+#include "engine/WLFFiles.h"
+#include "engine/WLStyle.h"
+
+namespace {
+std::atomic<size_t> g_live{0}, g_peak{0};
+
+void Track(void* p) {
+  if (!p) return;
+  const size_t now = g_live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
+  size_t peak = g_peak.load();
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+  }
+}
+}  // namespace
+
+void* operator new(size_t n) {
+  void* p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  Track(p);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) g_live.fetch_sub(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+// Lines of words, a blank line now and then: text as a converter meets it.
+std::string MakeText(size_t bytes) {
+  static const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",
+                                       "iota", "kappa", "lambda", "mu"};
+  std::string t;
+  t.reserve(bytes + 128);
+  uint32_t seed = 7;
+  while (t.size() < bytes) {
+    seed = seed * 1103515245u + 12345u;
+    const int words = 3 + static_cast<int>((seed >> 16) % 14);
+    for (int w = 0; w < words; ++w) {
+      seed = seed * 1103515245u + 12345u;
+      if (w) t += ' ';
+      t += kWords[(seed >> 16) % 12];
+    }
+    t += (seed & 0x700) == 0 ? "\r\n\r\n" : "\r\n";
+  }
+  return t;
+}
+
+void BM_TextToWLF(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);
+  size_t peak = 0, out = 0;
+  for (auto _ : state) {
+    const size_t before = g_live.load();
+    g_peak.store(before);
+    {
+      // As the command line's convert does it: detect, import, write binary WLF.
+      TWLStandaloneData d(std::make_shared<TWLStyle>());
+      d.WLFOptions = wlMainWindowWLFOptions;
+      if (!LoadDocumentFromBytes(d, text).Ok) state.SkipWithError("import failed");
+      std::string wlf;
+      if (!SaveDocumentToBytes(d, TWLSaveFormat::BinaryWLF, wlf)) state.SkipWithError("write failed");
+      out = wlf.size();
+      benchmark::DoNotOptimize(wlf.data());
+    }
+    peak = std::max(peak, g_peak.load() - before);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
+  state.counters["peak_heap/text"] = double(peak) / double(text.size());
+  state.counters["wlf_MB"] = double(out) / (1 << 20);
+}
+BENCHMARK(BM_TextToWLF)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Writing alone.
+void BM_WLFWrite(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);
+  TWLStandaloneData d(std::make_shared<TWLStyle>());
+  d.WLFOptions = wlMainWindowWLFOptions;
+  LoadDocumentFromBytes(d, text);
+  for (auto _ : state) {
+    std::string wlf;
+    SaveDocumentToBytes(d, TWLSaveFormat::BinaryWLF, wlf);
+    benchmark::DoNotOptimize(wlf.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_WLFWrite)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
