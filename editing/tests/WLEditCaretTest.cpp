@@ -180,6 +180,28 @@ TEST_F(EditorPageTest, PageDownGoesThreeQuartersDownAndPutsTheLineOnTop) {
   EXPECT_EQ(Caret(), std::to_string(LineAt(sy - 3 * h / 4)) + ":1");
 }
 
+// The caret far below the window: the tries go on in half-height steps until a line below the
+// caret's is found (and back up the same way for Page Up).
+TEST_F(EditorPageTest, LaterTriesStepByHalfTheClientHeight) {
+  int h = e.ClientHeight();
+  e.SetCaretItemPos(30, 1);
+  e.ScrollTo(0);
+  ASSERT_EQ(e.GetScrollY(), 0);
+  int y = 3 * h / 4;
+  while (LineAt(y) <= 30) y += h / 2;
+  Key(VK_NEXT);
+  EXPECT_EQ(Caret(), std::to_string(LineAt(y)) + ":1");
+
+  e.SetCaretItemPos(10, 1);
+  e.ScrollTo(e.VScrollMax());
+  int sy = e.GetScrollY();
+  ASSERT_GT(sy, 1000);
+  y = sy - 3 * h / 4;
+  while (LineAt(y) >= 10) y -= h / 2;
+  Key(VK_PRIOR);
+  EXPECT_EQ(Caret(), std::to_string(LineAt(y)) + ":1");
+}
+
 TEST_F(EditorPageTest, PageDownKeepsX) {
   e.SetCaretItemPos(0, 4);
   Key(VK_NEXT);
