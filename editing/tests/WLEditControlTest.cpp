@@ -187,6 +187,20 @@ TEST_F(EditorHyperlinkTest, CtrlSwitchesTheModeOnAndReleasingEndsIt) {
   EXPECT_EQ(jumps, 1);
 }
 
+TEST_F(EditorHyperlinkTest, SwitchingAnnouncesTheSelectionAndACapturedMouseKeepsTheModeOff) {
+  int selects = 0;
+  e.OnSelect = [&](TCustomWordloom&) { ++selects; };
+  Key(VK_CONTROL, ssCtrl);
+  EXPECT_EQ(selects, 1);
+  e.KeyUp(VK_CONTROL, 0);
+  EXPECT_EQ(selects, 2);
+  // An item holding the mouse (a table dragging inside itself): Ctrl does not switch.
+  e.SetMouseCapture(0);
+  Key(VK_CONTROL, ssCtrl);
+  EXPECT_FALSE(e.HyperlinkMode());
+  EXPECT_EQ(selects, 2);
+}
+
 TEST_F(EditorHyperlinkTest, FocusLossEndsTheModeAndWithoutCtrlJumpsCtrlDoesNothing) {
   Key(VK_CONTROL, ssCtrl);
   ASSERT_TRUE(e.HyperlinkMode());
