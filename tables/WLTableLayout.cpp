@@ -525,6 +525,8 @@ int TWLTableItemInfo::MinTableWidth(const TWLScaleRecord* Scale, TWLCanvas* Canv
 
 void TWLTableItemInfo::LayoutTable(int AvailableWidth, TWLTableItemFormattingInfo& Info, bool Force,
                                    TWLCanvas* Canvas) {
+  // A forced (deep) layout measures the cells again: their content may have changed.
+  if (Force) FCellMinWidths.clear();
   TWLTableLayout l(*this, PrintScale, Canvas);
   l.Run(AvailableWidth, Info, Force);
 }
