@@ -241,6 +241,12 @@ void TWLTableItemInfo::SetMainDocument(TCustomWLData* Document) {
   InsertedInDocument = Document != nullptr;
   auto* f = dynamic_cast<TCustomWLFormattedData*>(Document);
   InsertedInEditor = f && (f->GetDocumentFlags() & dfEditor) != 0;
+  // Tables inside the cells learn whether they are in an editor now.
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < Rows[r].Count(); ++c)
+      if (TWLTableCellData* cell = Rows[r][c])
+        for (int i = 0; i < cell->ItemCount(); ++i)
+          if (auto* inner = dynamic_cast<TWLTableItemInfo*>(cell->GetItem(i))) inner->SetMainDocument(cell);
 }
 
 int TWLTableItemInfo::GetItemNoInDocument() const {
