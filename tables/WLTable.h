@@ -247,6 +247,9 @@ public:
   void ReleaseCurrent(TCustomWLData* Document, int ItemNo) override;
   // Forgets the text selection inside every cell.
   void ClearCellSelections();
+  // List markers in cells number on from the markers of the holding documents before the table
+  // (each cell's list is linked to the list of the document that contains it).
+  void RenumberCellMarkers();
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
   // HTML export of tables plugs in here once the HTML writer exists.

@@ -214,6 +214,7 @@ public:
     else W = allFixed ? 0 : std::max(MinWidth(), avail);
     if (W != 0 && W == info.TableWidth && !force && info.ColumnWidthList.size() == static_cast<size_t>(N)) return;
     info.TableWidth = W;
+    T.RenumberCellMarkers();
     const int room = allFixed ? 0 : W - FixedFrameWidth;
     const int contentRoom = allFixed ? 0 : room - PadTotal;
     info.Clear();
