@@ -503,3 +503,24 @@ TEST(TableBody, WarningsFromInsideCellsReachTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableBody, TruncatedWLFNeverCrashesAndLeavesValidTables) {
+  for (bool binary : {false, true}) {
+    TDoc d(binary);
+    d.Doc.AppendText("x", 0, 0);
+    d.Add(RichTable(&d.Doc));
+    const std::string wlf = d.Write();
+    for (size_t n = 0; n < wlf.size(); n += 5) {
+      TDoc e(binary);
+      int index = 0;
+      e.Doc.ReadWLF(std::string_view(wlf).substr(0, n), index, nullptr, nullptr, true);
+      for (int i = 0; i < e.Doc.ItemCount(); ++i) {
+        if (auto* t = e.Table(i)) EXPECT_TRUE(t->CheckInvariants()) << n;
+      }
+    }
+  }
+}
+
+}  // namespace
