@@ -517,7 +517,10 @@ TEST(TableBody, TruncatedWLFNeverCrashesAndLeavesValidTables) {
       int index = 0;
       e.Doc.ReadWLF(std::string_view(wlf).substr(0, n), index, nullptr, nullptr, true);
       for (int i = 0; i < e.Doc.ItemCount(); ++i) {
-        if (auto* t = e.Table(i)) EXPECT_TRUE(t->CheckInvariants()) << n;
+        auto* t = e.Table(i);
+        if (t) {
+          EXPECT_TRUE(t->CheckInvariants()) << n;
+        }
       }
     }
   }
