@@ -369,6 +369,27 @@ void TWLTableItemInfo::PaintBorder(TWLCanvas& Canvas, const TRect& Visible, int 
     y2 = std::min(y2, vBottom);
     if (y1 <= y2) Line(Canvas, x, y1, x, y2 + 1);
   };
+  if (halftone) {
+    // On paper: each side once, with an inside-frame pen of half the width, the rectangle inset
+    // by that half (a pixel wider and a pixel further out on a finer printer).
+    const int half = std::max(1, w / 2);
+    const int pen = half + (higherRes ? 1 : 0);
+    const int in = half / 2 - (higherRes ? 1 : 0);
+    const int l = Left + in, t = Top + in, r = right - in, b = bottom - in;
+    for (int pass = 0; pass < 2; ++pass) {
+      const TColor color = pass == 0 ? ul : lr;
+      if (color == clNone) continue;
+      Canvas.SetPen(TWLPen{color, pen, psInsideFrame, pmCopy});
+      if (pass == 0) {
+        if (sides.Top) Line(Canvas, l, t, r + 1, t);
+        if (sides.Left) Line(Canvas, l, t, l, b + 1);
+      } else {
+        if (sides.Bottom) Line(Canvas, l, b, r + 1, b);
+        if (sides.Right) Line(Canvas, r, t, r, b + 1);
+      }
+    }
+    return;
+  }
   for (int pass = 0; pass < 2; ++pass) {
     const TColor color = pass == 0 ? ul : lr;
     if (color == clNone) continue;

@@ -101,6 +101,29 @@ TEST_F(TablePaint, RaisedBorderOnHighlightBackgroundUsesButtonFace) {
   EXPECT_EQ(lines, 8);  // two passes of four sides
 }
 
+TEST_F(TablePaint, PaperDrawsThreeDBordersWithHalfWidthPens) {
+  Build();
+  Layout();
+  auto ops = [&](bool printing) {
+    Rec.Clear();
+    T->PaintBorder(Rec, Rect(0, 0, 50, 50), 0, 0, 20, 20, 4, wltbRaised, clBlack, clWhite, clRed, nullptr, printing,
+                   false, true, -1, -1);
+    std::vector<std::string> out;
+    for (const std::string& l : Rec.Lines())
+      if (l.rfind("pen ", 0) == 0 || l.rfind("line-to", 0) == 0) out.push_back(l);
+    out.pop_back();  // the caller's pen restored
+    return out;
+  };
+  const std::string light = TWLRecordingCanvas::ColorText(ColorModeLineColor(clBtnHighlight, wlcmPrinterColor));
+  const std::string dark = TWLRecordingCanvas::ColorText(ColorModeLineColor(clBtnShadow, wlcmPrinterColor));
+  EXPECT_EQ(ops(true), (std::vector<std::string>{"pen " + light + " 2 psInsideFrame pmCopy", "line-to 19 1",
+                                                 "line-to 1 19", "pen " + dark + " 2 psInsideFrame pmCopy",
+                                                 "line-to 19 18", "line-to 18 19"}));
+  // Without wltoHalftoneBorders, four one-pixel passes per side.
+  T->PrintOptions &= static_cast<TWLTablePrintOptions>(~wltoHalftoneBorders);
+  EXPECT_EQ(ops(true).size(), 2u + 16u);
+}
+
 TEST_F(TablePaint, ColourBorderIsOneInsideFrameRectangleWhenAllSidesShow) {
   Build();
   Layout();
