@@ -282,6 +282,8 @@ private:
   // Narrowest content width of every slot at the last layout (row-major; -1 for nil slots).
   std::vector<int> FCellMinWidths;
   int FCellMinWidthsPPI = 0;  // the target resolution they were measured for (0: the screen)
+  // Painting a table that lies inside the holding document's selection: every cell selected.
+  bool FPaintSelected = false;
   // The cell whose text a drag selects (-1: none).
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);

@@ -164,7 +164,9 @@ private:
   }
 
   bool Selected(int r, int c) const {
-    if (Printing || T.SelStartRow < 0) return false;
+    if (Printing) return false;
+    if (T.FPaintSelected) return true;  // the table lies inside the document's selection
+    if (T.SelStartRow < 0) return false;
     const int r1 = std::min(T.SelStartRow, T.SelEndRow), r2 = std::max(T.SelStartRow, T.SelEndRow);
     const int c1 = std::min(T.SelStartCol, T.SelEndCol), c2 = std::max(T.SelStartCol, T.SelEndCol);
     return r >= r1 && r <= r2 && c >= c1 && c <= c2;
@@ -256,7 +258,9 @@ void TWLTableItemInfo::Paint(TWLCanvas& Canvas, int Left, int Top, const TRect& 
 
 void TWLTableItemInfo::PaintWholeLine(TWLCanvas& Canvas, const TRect& Rect, TWLItemDrawState State,
                                       TWLStyle& /*StyleSheet*/, TCustomWLData* /*Data*/) {
+  FPaintSelected = (State & wlidsSelected) != 0;
   Paint(Canvas, Rect.Left, Rect.Top, Canvas.GetClipBox(), (State & wlidsPrinting) != 0);
+  FPaintSelected = false;
 }
 
 void TWLTableItemInfo::Print(TWLCanvas& Canvas, int X, int Y, int /*Baseline*/, const TWLScaleRecord& Scale,

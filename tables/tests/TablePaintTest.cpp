@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/WLPaint.h"
+#include "layout/WLSelection.h"
 #include "platform/fixed/WLRecordingCanvas.h"
 #include "tables/tests/TableTestSupport.h"
 
@@ -309,6 +310,21 @@ TEST_F(TablePaint, TableInADocumentIsPaintedByTheDocumentPainter) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "text-out 5 5");
   EXPECT_EQ(texts[1], "text-out 8 21");
+  // A selection of the document across the table shows every cell selected.
+  D.Doc.AppendText("tail", 0, 0);
+  D.Doc.Format(200);
+  SetDrawSelection(D.Doc, 0, 1, 2, 3);
+  Rec.Clear();
+  PaintDocument(D.Doc, Rec, Rect(0, 0, 200, 200), ctx);
+  const std::string sel = "brush " + TWLRecordingCanvas::ColorText(D.Style->SelColor) + " bsSolid";
+  std::string brush;
+  std::vector<std::string> fills;
+  for (const auto& l : Rec.Lines()) {
+    if (l.rfind("brush ", 0) == 0) brush = l;
+    if (l.rfind("fill-rect", 0) == 0 && brush == sel) fills.push_back(l);
+  }
+  EXPECT_EQ(fills, (std::vector<std::string>{"fill-rect 7 20 193 35"}));
+  SetDrawSelection(D.Doc, -1, 0, -1, 0);
   // Text after a table is drawn in its own style again: the cells changed the canvas font.
   TWLTableCellData& cell = *T->GetCell(0, 0);
   cell.Clear();
