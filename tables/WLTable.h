@@ -256,7 +256,9 @@ public:
 
   // ------------------------------------------------------------ WLF body (WLTableStream.cpp)
   // The property stream of the wrapper TWLTableSW; Document is the holder (its options apply).
-  bool WriteBody(TCustomWLData* Document, std::string& Stream) const;
+  // A printed page writes only rows FirstRow..LastRow (-1: to the end) with the heading rows
+  // above them; blocks are cut where rows are left out.
+  bool WriteBody(TCustomWLData* Document, std::string& Stream, int FirstRow = 0, int LastRow = -1) const;
   // Replaces the table's content; false (an error in Error) on a malformed stream.
   bool ReadBody(TCustomWLData* Document, std::string_view Stream, std::string* Error = nullptr);
   bool WriteWLFBody(TCustomWLData* Document, bool Binary, TWLFBodyLines& Lines) const override;
