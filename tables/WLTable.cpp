@@ -273,6 +273,17 @@ void TWLTableItemInfo::Inserted(TCustomWLData* Document, int ItemNo) {
   Changed();
 }
 
+void TWLTableItemInfo::MovingToUndoList(TCustomWLData* /*Document*/) {
+  ClearCellSelections();
+  FSelectRow = FSelectCol = -1;
+  SetMainDocument(nullptr);
+}
+
+void TWLTableItemInfo::MovingFromUndoList(TCustomWLData* Document) {
+  SetMainDocument(Document);
+  Changed();
+}
+
 // ---------------------------------------------------------------- item operations
 
 std::unique_ptr<TCustomWLItemInfo> TWLTableItemInfo::NewInstance(TCustomWLData* Document) const {

@@ -236,6 +236,9 @@ public:
              TCustomWLData* Data) override;
   void Inserting(TCustomWLData* Document, std::string& Text) override;
   void Inserted(TCustomWLData* Document, int ItemNo) override;
+  // A table in an undo list belongs to no document until it comes back.
+  void MovingToUndoList(TCustomWLData* Document) override;
+  void MovingFromUndoList(TCustomWLData* Document) override;
   int GetSubDocumentCount() const override;
   TCustomWLData* GetSubDocument(int Index) const override;
   TCustomWLData* GetSubDocumentAtPoint(int X, int Y, int& SubX, int& SubY) const override;

@@ -232,9 +232,13 @@ TEST(TableModel, AttachingTellsNestedTablesWhetherTheyAreInAnEditor) {
   EXPECT_TRUE(out->InsertedInEditor);
   EXPECT_TRUE(in->InsertedInEditor);
   EXPECT_EQ(in->GetCell(0, 0)->GetRootData(), &d.Doc);
-  out->SetMainDocument(nullptr);
+  out->MovingToUndoList(&d.Doc);
   EXPECT_FALSE(out->InsertedInDocument);
   EXPECT_FALSE(in->InsertedInEditor);
+  EXPECT_EQ(out->GetCell(0, 0)->GetParentData(), nullptr);
+  out->MovingFromUndoList(&d.Doc);
+  EXPECT_TRUE(in->InsertedInEditor);
+  EXPECT_EQ(out->GetCell(0, 0)->GetParentData(), &d.Doc);
 }
 
 }  // namespace
