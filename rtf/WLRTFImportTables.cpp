@@ -38,6 +38,10 @@ int PlaceBoundary(std::vector<int>& b, std::vector<TWLRTFTableCell>& cells, int 
 
 bool HasStyle(const TWLRTFBorderSide& s) { return s.Style != 0; }
 
+// Boundaries far beyond any page (2^24 twips is over 11,000 inches) are held there, so that sums
+// and differences of them stay in range.
+int ClampTwips(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+
 TColor Blend(TColor color, TColor pattern, int shading) {
   if (shading <= 0) return color;
   shading = std::min(shading, 10000);
@@ -112,7 +116,7 @@ void TWLRTFImport::RowEnd() {
   // Text after the last cell mark is kept in a cell of its own.
   size_t used = t.CurrentCell + (t.Scratch[t.CurrentCell]->ItemCount() > 0 ? 1 : 0);
   size_t count = std::max(row.Cells.size(), used);
-  int prevRaw = row.LeftTw;
+  int prevRaw = ClampTwips(row.LeftTw);
   int leftIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, prevRaw, -1);
   if (leftIdx < 0) t.TooWide = true;
   int lastInRow = -1;  // index in t.Cells of this row's last cell
@@ -121,7 +125,7 @@ void TWLRTFImport::RowEnd() {
     TWLRTFCellProperties cp = i < row.Cells.size() ? row.Cells[i] : TWLRTFCellProperties();
     if (i >= row.Cells.size()) cp.RightBoundaryTw = prevRaw + 1440;
     // Boundaries are forced to ascend.
-    int right = std::max(cp.RightBoundaryTw, prevRaw + 1);
+    int right = std::max(ClampTwips(cp.RightBoundaryTw), prevRaw + 1);
     int rightIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
     if (rightIdx < 0) t.TooWide = true;  // from here on the cells only keep their text
     std::unique_ptr<TWLStandaloneData> content = i < t.Scratch.size() ? std::move(t.Scratch[i]) : NewCellDocument();
@@ -329,7 +333,7 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     table.BestWidth = T.CustomWidth;
   } else if (T.RowWidth > 0) {
     int64_t outer = T.RowBorderCount ? T.RowBorderSum / T.RowBorderCount : 0;
-    table.BestWidth = Px(static_cast<int>(T.RowWidth - outer));
+    table.BestWidth = Px(SaturateToInt32(T.RowWidth - outer));
   } else if (T.RowWidth < 0) {
     table.BestWidth = T.RowWidth / 50;
   }
