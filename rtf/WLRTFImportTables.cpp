@@ -175,7 +175,7 @@ void TWLRTFImport::RowEnd() {
     cell.VAlign = cp.VAlign == 1 ? wlrvaBottom : cp.VAlign == 2 ? wlrvaMiddle : wlrvaTop;
     for (const TWLRTFBorderSide& side : s) {
       if (!HasStyle(side)) continue;
-      t.CellBorderSum += side.Width;
+      t.CellBorderSum += ClampTwips(side.Width);
       ++t.CellBorderCount;
       if (!t.CellColorSeen) {
         t.CellColor = side.Color;
@@ -194,24 +194,26 @@ void TWLRTFImport::RowEnd() {
 
   for (int k = 0; k < 4; ++k)
     if (row.PaddingTwips[static_cast<size_t>(k)]) {
-      t.PaddingSum += row.PaddingTw[static_cast<size_t>(k)];
+      t.PaddingSum += ClampTwips(row.PaddingTw[static_cast<size_t>(k)]);
       ++t.PaddingCount;
     }
   if (row.SpacingTwips[1] || row.SpacingTwips[3]) {
-    int v = (row.SpacingTwips[1] ? row.SpacingTw[1] : 0) + (row.SpacingTwips[3] ? row.SpacingTw[3] : 0);
+    int64_t v = int64_t{row.SpacingTwips[1] ? ClampTwips(row.SpacingTw[1]) : 0} +
+                (row.SpacingTwips[3] ? ClampTwips(row.SpacingTw[3]) : 0);
     t.VSpacing = true;
     t.VSpacingSum += v;
     t.BorderVSpacingSum += v;
   }
   if (row.SpacingTwips[0] || row.SpacingTwips[2]) {
     t.HSpacing = true;
-    t.HSpacingSum += (row.SpacingTwips[0] ? row.SpacingTw[0] : 0) + (row.SpacingTwips[2] ? row.SpacingTw[2] : 0);
+    t.HSpacingSum += int64_t{row.SpacingTwips[0] ? ClampTwips(row.SpacingTw[0]) : 0} +
+                     (row.SpacingTwips[2] ? ClampTwips(row.SpacingTw[2]) : 0);
   }
   const auto& rs = row.Border.Sides;
   bool rowBorder = false;
   for (const TWLRTFBorderSide& side : rs)
     if (HasStyle(side)) {
-      t.RowBorderSum += side.Width;
+      t.RowBorderSum += ClampTwips(side.Width);
       ++t.RowBorderCount;
       rowBorder = true;
     }
@@ -280,7 +282,13 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
     return;
   }
-  const int pad = T.PaddingCount ? static_cast<int>(DivRoundHalfEven(T.PaddingSum * PPI, 1440LL * T.PaddingCount)) : 0;
+  // Pixels of an average of twips, round(f * Sum / Count); the sums of hostile files are reduced
+  // first so that the product stays in range.
+  auto pxAverage = [this](int64_t sum, int64_t count) {
+    if (sum > (int64_t{1} << 40) || sum < -(int64_t{1} << 40)) return Px(ClampTwips(SaturateToInt32(sum / count)));
+    return SaturateToInt32(DivRoundHalfEven(sum * PPI, 1440 * count));
+  };
+  const int pad = T.PaddingCount ? pxAverage(T.PaddingSum, T.PaddingCount) : 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     TWLRTFTableCell& c = cells[i];
     const TTableInfo::TCellWidth& w = T.Widths[i];
@@ -315,16 +323,16 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   table.ColCount = cols;
   table.CellPadding = pad;
   if (T.VSpacing) {
-    table.CellVSpacing = static_cast<int>(DivRoundHalfEven(T.VSpacingSum * PPI, 1440LL * std::max(T.Rows - 1, 1)));
-    table.BorderVSpacing = static_cast<int>(DivRoundHalfEven(T.BorderVSpacingSum * PPI, 1440LL * T.Rows));
+    table.CellVSpacing = pxAverage(T.VSpacingSum, std::max(T.Rows - 1, 1));
+    table.BorderVSpacing = pxAverage(T.BorderVSpacingSum, T.Rows);
   }
   if (T.HSpacing) {
-    table.CellHSpacing = static_cast<int>(DivRoundHalfEven(T.HSpacingSum * PPI, 1440LL * T.Rows));
+    table.CellHSpacing = pxAverage(T.HSpacingSum, T.Rows);
     table.BorderHSpacing = table.CellHSpacing;
   }
-  auto widthOf = [this](int64_t sum, int count) {
+  auto widthOf = [&](int64_t sum, int count) {
     if (count == 0) return 0;
-    int w = static_cast<int>(DivRoundHalfEven(sum * PPI, 1440LL * count));
+    int w = pxAverage(sum, count);
     return w < 1 && sum > 4LL * count ? 1 : w;
   };
   table.CellBorderWidth = widthOf(T.CellBorderSum, T.CellBorderCount);
