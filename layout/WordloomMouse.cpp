@@ -47,7 +47,8 @@ bool TCustomWordloom::DragAllowed() const { return !(FOptions & wloDisallowDrag)
 void TCustomWordloom::InvalidateJump(TCustomWLFormattedData* Data, int Id) {
   IWLViewerHost* h = GetHost();
   if (!h || Id < 0) return;
-  if (FStyle && FStyle->FullRedraw) {
+  // Hot areas of nested documents (table cells) are not in the document's own list.
+  if ((FStyle && FStyle->FullRedraw) || (Data && Data != FData.get())) {
     h->Invalidate();
     return;
   }
@@ -72,27 +73,32 @@ void TCustomWordloom::Unhover() {
 // Hover handling for the point; tells whether a hot area is under it and its cursor.
 void TCustomWordloom::UpdateHover(int DocX, int DocY, bool& OverJump, TCursor& JumpCursor) {
   JumpCursor = crDefault;
-  int id = FindJumpAt(DocX, DocY, &JumpCursor);
+  const TCustomWLFormattedData* holder = nullptr;
+  int cursor = crDefault;
+  int id = (FData->DocumentFlags & dfHypertext) ? FindJumpAtPoint(*FData, DocX, DocY, &cursor, &holder) : -1;
+  if (id >= 0) JumpCursor = TCursor(cursor);
   OverJump = id >= 0;
   IWLViewerHost* h = GetHost();
   if (id >= 0) {
-    if (id == FData->HoveredJumpId && FData->HoveredJumpData == FData.get()) return;
+    // The hot area may belong to a nested document (a table cell).
+    auto* data = const_cast<TCustomWLFormattedData*>(holder);
+    if (id == FData->HoveredJumpId && FData->HoveredJumpData == data) return;
     if (OnWLMouseMove) OnWLMouseMove(*this, id + FirstJumpNo);
     Unhover();
     // Hover state only for items that look different under the mouse.
     bool sensitive = false;
-    for (const TWLJumpInfo& j : FData->JumpList)
+    for (const TWLJumpInfo& j : data->JumpList)
       if (j.Id == id) {
-        const TCustomWLItemInfo* item = FData->GetItem(DI(*FData, j.DrawItemIndex).ItemNo);
-        sensitive = item->StyleNo >= 0 ? StyleHoverSensitive(*FStyle, FData->GetActualTextStyle(
-                                                                           DI(*FData, j.DrawItemIndex).ItemNo))
+        const int itemNo = DI(*data, j.DrawItemIndex).ItemNo;
+        const TCustomWLItemInfo* item = data->GetItem(itemNo);
+        sensitive = item->StyleNo >= 0 ? StyleHoverSensitive(*FStyle, data->GetActualTextStyle(itemNo))
                                        : item->QueryFlag(wliqChangesOnHover);
         break;
       }
     FData->HoveredJumpId = id;
-    FData->HoveredJumpData = FData.get();
+    FData->HoveredJumpData = data;
     FData->HoverShown = sensitive;
-    if (sensitive) InvalidateJump(FData.get(), id);
+    if (sensitive) InvalidateJump(data, id);
     if (h) h->Update();
   } else if (FData->HoveredJumpId >= 0) {
     Unhover();

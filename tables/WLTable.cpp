@@ -89,6 +89,7 @@ void TWLTableItemInfo::InitCells(int RowCount, int ColCount) {
   Rows.Reset(std::max(RowCount, 0), std::max(ColCount, 0));
   FormattingInfo = {};
   FLastHitRow = FLastHitCol = -1;
+  FSelectRow = FSelectCol = -1;
   Changed();
 }
 
@@ -240,6 +241,12 @@ void TWLTableItemInfo::SetMainDocument(TCustomWLData* Document) {
   InsertedInDocument = Document != nullptr;
   auto* f = dynamic_cast<TCustomWLFormattedData*>(Document);
   InsertedInEditor = f && (f->GetDocumentFlags() & dfEditor) != 0;
+  // Tables inside the cells learn whether they are in an editor now.
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < Rows[r].Count(); ++c)
+      if (TWLTableCellData* cell = Rows[r][c])
+        for (int i = 0; i < cell->ItemCount(); ++i)
+          if (auto* inner = dynamic_cast<TWLTableItemInfo*>(cell->GetItem(i))) inner->SetMainDocument(cell);
 }
 
 int TWLTableItemInfo::GetItemNoInDocument() const {
@@ -258,14 +265,9 @@ void TWLTableItemInfo::Inserting(TCustomWLData* Document, std::string& Text) {
 void TWLTableItemInfo::Inserted(TCustomWLData* Document, int ItemNo) {
   SetMainDocument(Document);
   TWLFullLineItemInfo::Inserted(Document, ItemNo);
-  // Items inside the cells are told once that they are in place.
-  if (AfterLoadPending) {
-    AfterLoadPending = false;
-    for (int r = 0; r < RowCount(); ++r)
-      for (int c = 0; c < ColCount(); ++c)
-        if (TWLTableCellData* cell = Rows[r][c])
-          for (int i = 0; i < cell->ItemCount(); ++i) cell->GetItem(i)->Inserted(cell, i);
-  }
+  // The items inside the cells were told when their cell read them (and controls got their
+  // after-load action through the holding document); nothing more is due.
+  AfterLoadPending = false;
   Changed();
 }
 
@@ -281,13 +283,15 @@ void TWLTableItemInfo::Assign(const TCustomWLItemInfo& Source) {
   if (!src || src == this) return;
   // The body stream carries every property, span and cell; copying through it keeps one
   // definition of what a table holds.
+  TCustomWLData* target = Rows.MainDocument ? Rows.MainDocument : src->Rows.MainDocument;
   std::string body;
-  if (src->WriteBody(src->Rows.MainDocument, body)) ReadBody(src->Rows.MainDocument, body);
-  if (Rows.MainDocument) SetMainDocument(Rows.MainDocument);
+  if (src->WriteBody(src->Rows.MainDocument, body)) ReadBody(target, body);
+  SetMainDocument(target);
 }
 
 bool TWLTableItemInfo::QueryFlag(TWLItemQuery Query) const {
-  if (Query == wliqHasSubDocuments) return true;
+  // Cells are measured and painted on the document's canvas, in their own styles.
+  if (Query == wliqHasSubDocuments || Query == wliqChangesCanvasFont) return true;
   return TWLFullLineItemInfo::QueryFlag(Query);
 }
 

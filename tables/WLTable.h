@@ -189,6 +189,10 @@ public:
   // ------------------------------------------------------------ layout (WLTableLayout.cpp)
   int MinTableWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas);
   void LayoutTable(int AvailableWidth, TWLTableItemFormattingInfo& Info, bool Force, TWLCanvas* Canvas);
+  // After the content of one cell changed: when the columns stay as they are (the cell's
+  // narrowest width is unchanged), formats only that cell and computes the heights again;
+  // false when the whole layout must run instead (then call Changed() and reformat).
+  bool RelayoutCell(int Row, int Col, TWLCanvas* Canvas);
   // The column (row) under x (y), table coordinates; -1 between columns (rows).
   int ColumnAt(int X) const;
   int RowAt(int Y) const;
@@ -255,6 +259,7 @@ public:
   bool WriteWLFBody(TCustomWLData* Document, bool Binary, TWLFBodyLines& Lines) const override;
   bool WLFNextLineIsData() const override;
   bool ReadWLFBodyLine(TCustomWLData* Document, std::string_view Line, bool IsData, bool& Handled) override;
+  TWLFWarnings WLFBodyWarnings() const override { return FReadWarnings; }
 
   // Attaches the table to a document (nullptr: detaches); every cell gets its row as parent.
   void SetMainDocument(TCustomWLData* Document);
@@ -270,6 +275,10 @@ private:
   int FBodyLinesRead = 0;
   bool FBodyMarkerSeen = false;
   bool FCellsFormatted = false;
+  TWLFWarnings FReadWarnings = 0;  // of the cells read by the last ReadBody
+  // Narrowest content width of every slot at the last layout (row-major; -1 for nil slots).
+  std::vector<int> FCellMinWidths;
+  int FCellMinWidthsPPI = 0;  // the target resolution they were measured for (0: the screen)
   // The cell whose text a drag selects (-1: none).
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);

@@ -68,9 +68,13 @@ public:
   TWLDocumentFlags GetDocumentFlags() const override;
   TColor GetColor() const override;
   TWLBiDiMode GetDocBiDiMode() const override;
+  // A cell's reader keeps its warnings here; the table passes them on to the outer reader.
+  TWLFWarnings GetWLFWarnings() const override { return FWarnings; }
+  void SetWLFWarnings(TWLFWarnings Value) override { FWarnings = Value; }
 
 private:
   std::unique_ptr<TWLBackground> FBackground;
   TWLItemBackgroundStyle FBackgroundStyle = wlbsColor;
   int FFormatWidth = 0;
+  TWLFWarnings FWarnings = 0;
 };

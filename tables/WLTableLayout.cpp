@@ -32,6 +32,13 @@ public:
     FixedFrameWidth = SX((N - 1) * HS + 2 * (BW + BHS) + N * 2 * CB);
     PadTotal = SX(N * 2 * P);
     IgnoreWidth = (t.Options & wltoIgnoreContentWidth) != 0;
+    // The narrowest widths of the last layout stay valid until something changes (Changed()
+    // marks that; RelayoutCell keeps them true for the cell it formats).
+    const bool identity = !scale || (scale->TargetPPIX == scale->ScreenPPIX && scale->TargetPPIY == scale->ScreenPPIY);
+    TargetPPIX = identity ? 0 : scale->TargetPPIX;
+    if (!t.WidthResetPending && t.FCellMinWidths.size() == static_cast<size_t>(R) * static_cast<size_t>(N) &&
+        t.FCellMinWidthsPPI == TargetPPIX)
+      MinCache = t.FCellMinWidths;
   }
 
   int SX(int v) const { return T.ScaleX(v); }
@@ -224,6 +231,16 @@ public:
     PlaceColumns(info);
     T.LayoutCells(Canvas, force);
     Heights(info);
+    // What a later change of one cell compares with (RelayoutCell).
+    if (!IgnoreWidth) {
+      for (int r = 0; r < R; ++r)
+        for (int c = 0; c < N; ++c)
+          if (Cell(r, c)) CellMin(r, c);
+      T.FCellMinWidths = MinCache;
+      T.FCellMinWidthsPPI = TargetPPIX;
+    } else {
+      T.FCellMinWidths.clear();
+    }
   }
 
   void Distribute(TWLTableItemFormattingInfo& info, bool allFixed, int room, int free) {
@@ -493,6 +510,7 @@ public:
   int P = 0, CB = 0, HS = 0, VS = 0, BW = 0, BHS = 0, BVS = 0;
   int Pad2 = 0, Gap = 0, FixedFrameWidth = 0, PadTotal = 0;
   bool IgnoreWidth = false;
+  int TargetPPIX = 0;  // 0: the screen
   std::vector<int> MinCache;
 };
 
@@ -507,6 +525,8 @@ int TWLTableItemInfo::MinTableWidth(const TWLScaleRecord* Scale, TWLCanvas* Canv
 
 void TWLTableItemInfo::LayoutTable(int AvailableWidth, TWLTableItemFormattingInfo& Info, bool Force,
                                    TWLCanvas* Canvas) {
+  // A forced (deep) layout measures the cells again: their content may have changed.
+  if (Force) FCellMinWidths.clear();
   TWLTableLayout l(*this, PrintScale, Canvas);
   l.Run(AvailableWidth, Info, Force);
 }
@@ -516,6 +536,21 @@ void TWLTableItemInfo::LayoutCells(TWLCanvas* Canvas, bool Force) {
   for (int r = 0; r < RowCount(); ++r)
     for (int c = 0; c < ColCount(); ++c)
       if (TWLTableCellData* cell = Rows[r][c]) cell->FormatAtWidth(cell->CellWidth, Force, Canvas);
+}
+
+bool TWLTableItemInfo::RelayoutCell(int Row, int Col, TWLCanvas* Canvas) {
+  TWLTableCellData* cell = GetCell(Row, Col);
+  auto& info = FormattingInfo;
+  const int n = ColCount();
+  const size_t at = static_cast<size_t>(Row) * static_cast<size_t>(n) + static_cast<size_t>(Col);
+  if (!cell || info.RowHeightList.size() != static_cast<size_t>(RowCount()) || WidthResetPending) return false;
+  // A new narrowest width may move the columns: that needs the whole layout.
+  if ((Options & wltoIgnoreContentWidth) == 0) {
+    if (at >= FCellMinWidths.size() || cell->MinContentWidth(PrintScale, Canvas) != FCellMinWidths[at]) return false;
+  }
+  cell->FormatAtWidth(cell->CellWidth, true, Canvas);
+  TWLTableLayout(*this, PrintScale, Canvas).Heights(info);
+  return true;
 }
 
 // ---------------------------------------------------------------- item framework
@@ -532,7 +567,9 @@ int TWLTableItemInfo::GetImageHeight(const TWLStyle*) const { return FormattingI
 void TWLTableItemInfo::DocumentWidthChanged(int DocWidth, TWLItemMeasure& Measure, bool DeepFormat,
                                             const TWLScaleRecord& Scale, TCustomWLData* Data, TWLCanvas* Canvas,
                                             bool /*ExactMeasuring*/) {
-  if (Data && Data != Rows.MainDocument) SetMainDocument(Data);
+  // A table not yet attached belongs to the document laying it out; a printable copy that only
+  // shares the items does not take it over.
+  if (Data && !Rows.MainDocument) SetMainDocument(Data);
   const bool scaled = Scale.ScreenPPIX != Scale.TargetPPIX || Scale.ScreenPPIY != Scale.TargetPPIY;
   const TWLScaleRecord* saved = PrintScale;
   if (scaled) PrintScale = &Scale;

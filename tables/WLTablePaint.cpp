@@ -7,6 +7,7 @@
 #include "engine/WLStyle.h"
 #include "layout/CWLFData.h"
 #include "layout/WLPaint.h"
+#include "layout/WLWLData.h"
 #include "platform/WLCanvas.h"
 #include "tables/WLTable.h"
 
@@ -221,6 +222,11 @@ private:
       ctx.ScrollY = -(cr.Top + T.ContentOffsetY(cell));
       ctx.ClientWidth = cell.CellWidth;
       ctx.WhollySelected = selected;
+      // A hovered hyperlink may lie in this cell: the viewer's document knows which.
+      if (auto* root = dynamic_cast<TWordloomWLData*>(T.GetMainDocument() ? T.GetMainDocument()->GetRootData() : nullptr)) {
+        ctx.HoveredJumpId = root->HoverShown ? root->HoveredJumpId : -1;
+        ctx.HoveredData = root->HoveredJumpData;
+      }
       TPenBrushKeeper keep(C);
       PaintDocument(cell, C, Rect(0, 0, V.Right, V.Bottom), ctx);
       if (clip) C.RestoreClip();

@@ -359,7 +359,9 @@ private:
         } else {
           cell.Clear();
           int index = 0;
-          if (!cell.ReadWLF(b, index, nullptr, nullptr, false)) return Fail();
+          const bool read = cell.ReadWLF(b, index, nullptr, nullptr, false);
+          Warnings |= cell.GetWLFWarnings();
+          if (!read) return Fail();
         }
         continue;
       }
@@ -392,6 +394,10 @@ private:
     return Rd.ReadListEnd();
   }
 
+public:
+  TWLFWarnings Warnings = 0;
+
+private:
   TWLTableItemInfo& T;
   TWLPropertyReader Rd;
   std::string* Error = nullptr;
@@ -446,15 +452,18 @@ bool TWLTableItemInfo::ReadBody(TCustomWLData* Document, std::string_view Stream
   Rows.MainDocument = Document;
   Rows.Reset(0, 0);
   bool ok = false;
+  TBodyReader reader(*this, Stream);
   try {
-    ok = TBodyReader(*this, Stream).Run(Error);
+    ok = reader.Run(Error);
   } catch (const std::exception&) {
     ok = false;
   }
+  FReadWarnings = reader.Warnings;
   --gReadDepth;
   if (!ok) Rows.Reset(0, 0);
   FormattingInfo = {};
   FLastHitRow = FLastHitCol = -1;
+  FSelectRow = FSelectCol = -1;
   AfterLoadPending = true;
   Changed();
   return ok;

@@ -67,6 +67,18 @@ const WidthCase kWidthCases[] = {
        t.GetCell(0, 2)->BestWidth = 50;
      },
      400, {53, 53, 280}, 400},
+    {"PercentSpannedCellTakesItsShareFromFreeColumns", 1, 3,
+     [](TTableDoc&, TWLTableItemInfo& t) {
+       ASSERT_TRUE(t.MergeBlock(0, 0, 1, 2));
+       t.GetCell(0, 0)->BestWidth = -50;
+     },
+     400, {95, 95, 196}, 400},
+    {"FullyCoveredColumnIsNotFixed", 1, 2,
+     [](TTableDoc&, TWLTableItemInfo& t) {
+       ASSERT_TRUE(t.MergeBlock(0, 0, 1, 2));
+       t.GetCell(0, 0)->BestWidth = 100;
+     },
+     400, {195, 195}, 400},
     {"EmptyTableHasTheBorderSize", 0, 0, [](TTableDoc&, TWLTableItemInfo& t) { t.BorderWidth = 3; }, 400, {}, 10},
     {"IgnoredContentWidthLetsColumnsShrink", 1, 2,
      [](TTableDoc& d, TWLTableItemInfo& t) {
@@ -104,6 +116,14 @@ TEST(TableLayout, MinimumWidthCountsContentFrameAndSpans) {
   EXPECT_EQ(t->MinTableWidth(nullptr, &d.Canvas), 300);
   t->BestWidth = 20;
   EXPECT_EQ(t->MinTableWidth(nullptr, &d.Canvas), 30 + 10 + 10);
+  // A spanned cell's pixel best width is shared over its columns: 150 + padding needs 146 of
+  // content with the gap between the two columns.
+  TWLTableItemInfo* s = d.Add(1, 2);
+  ASSERT_TRUE(s->MergeBlock(0, 0, 1, 2));
+  s->GetCell(0, 0)->BestWidth = 150;
+  EXPECT_EQ(s->MinTableWidth(nullptr, &d.Canvas), 4 + 6 + 146);
+  s->BestWidth = 12;  // a fixed table ignores the cell's best width: the empty cell's 10 spread
+  EXPECT_EQ(s->MinTableWidth(nullptr, &d.Canvas), 4 + 6 + 6);
   TWLTableItemInfo empty(0, 0);
   empty.BorderWidth = 2;
   EXPECT_EQ(empty.MinTableWidth(nullptr, &d.Canvas), 8);
@@ -263,6 +283,71 @@ TEST(TableLayout, GridHitTestingFindsColumnsRowsAndCells) {
   EXPECT_EQ(TWLTableItemInfo::FindInsertionIndex({2, 20, 40}, 20), 0);
   EXPECT_EQ(TWLTableItemInfo::FindInsertionIndex({2, 20, 40}, 21), 1);
   EXPECT_EQ(TWLTableItemInfo::FindInsertionIndex({2, 20, 40}, 40), 2);
+}
+
+}  // namespace
+
+namespace {
+
+void ExpectSameLayout(const TWLTableItemInfo& a, const TWLTableItemInfo& b) {
+  EXPECT_EQ(a.FormattingInfo.ColumnWidthList, b.FormattingInfo.ColumnWidthList);
+  EXPECT_EQ(a.FormattingInfo.ColumnLeftList, b.FormattingInfo.ColumnLeftList);
+  EXPECT_EQ(a.FormattingInfo.RowHeightList, b.FormattingInfo.RowHeightList);
+  EXPECT_EQ(a.FormattingInfo.RowTopList, b.FormattingInfo.RowTopList);
+  EXPECT_EQ(a.FormattingInfo.TableWidth, b.FormattingInfo.TableWidth);
+  EXPECT_EQ(a.FormattingInfo.TableHeight, b.FormattingInfo.TableHeight);
+  for (int r = 0; r < a.RowCount(); ++r)
+    for (int c = 0; c < a.ColCount(); ++c)
+      if (const TWLTableCellData* x = a.GetCell(r, c)) {
+        const TWLTableCellData* y = b.GetCell(r, c);
+        EXPECT_EQ(x->CellTop, y->CellTop);
+        EXPECT_EQ(x->CellHeight, y->CellHeight);
+        EXPECT_EQ(x->DocumentHeight, y->DocumentHeight);
+      }
+}
+
+TEST(TableLayout, RelayoutOfOneCellEqualsTheFullLayout) {
+  TTableDoc d;
+  TWLTableItemInfo* t = d.Add(3, 2);
+  ASSERT_TRUE(t->MergeBlock(0, 1, 2, 1));
+  for (int r = 0; r < 3; ++r) SetCellText(*t->GetCell(r, 0), "row text that wraps in a narrow column");
+  SetCellText(*t->GetCell(0, 1), "x");
+  d.Doc.Format(130);
+  // The merged cell grows by two paragraphs: only heights and tops move.
+  TWLTableCellData& cell = *t->GetCell(0, 1);
+  for (int k = 0; k < 5; ++k) cell.AppendText("more", 0, 0);
+  ASSERT_TRUE(t->RelayoutCell(0, 1, &d.Canvas));
+  TTableDoc e;
+  TWLTableItemInfo* u = e.Add(3, 2);
+  ASSERT_TRUE(u->MergeBlock(0, 1, 2, 1));
+  for (int r = 0; r < 3; ++r) SetCellText(*u->GetCell(r, 0), "row text that wraps in a narrow column");
+  SetCellText(*u->GetCell(0, 1), "x");
+  for (int k = 0; k < 5; ++k) u->GetCell(0, 1)->AppendText("more", 0, 0);
+  e.Doc.Format(130);
+  ExpectSameLayout(*t, *u);
+  // A cell whose narrowest width changes needs the whole layout.
+  SetCellText(*t->GetCell(2, 0), std::string(30, 'w'), AddNoWrapPara(*d.Style));
+  EXPECT_FALSE(t->RelayoutCell(2, 0, &d.Canvas));
+  EXPECT_FALSE(t->RelayoutCell(1, 1, &d.Canvas));  // a covered slot
+  t->Changed();  // a property change since the layout: the whole layout is due anyway
+  EXPECT_FALSE(t->RelayoutCell(0, 1, &d.Canvas));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableLayout, ForcedLayoutMeasuresChangedCellsAgain) {
+  TTableDoc d;
+  TWLTableItemInfo* t = d.Add(1, 2);
+  t->BestWidth = 50;  // 40 of content room
+  const int p = AddNoWrapPara(*d.Style);
+  SetCellText(*t->GetCell(0, 0), "aaaa", p);
+  d.Doc.Format(300);
+  EXPECT_EQ(t->FormattingInfo.ColumnWidthList, (std::vector<int>{27, 13}));  // 6 left over, shared
+  SetCellText(*t->GetCell(0, 0), "aaaaaaaa", p);  // no Changed(): a deep format still sees it
+  d.Doc.Format(300);
+  EXPECT_EQ(t->FormattingInfo.ColumnWidthList, (std::vector<int>{48, 10}));
 }
 
 }  // namespace

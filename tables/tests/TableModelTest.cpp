@@ -210,3 +210,28 @@ TEST(TableModel, CellsAskTheirDocumentForStylesAndOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableModel, AttachingTellsNestedTablesWhetherTheyAreInAnEditor) {
+  TTableDoc d;
+  d.Doc.DocumentFlags |= dfEditor;
+  auto outer = std::make_unique<TWLTableItemInfo>(1, 1);
+  TWLTableCellData& cell = *outer->GetCell(0, 0);
+  auto inner = std::make_unique<TWLTableItemInfo>(1, 1);
+  TWLTableItemInfo* in = inner.get();
+  cell.AddItem("", std::move(inner));
+  EXPECT_FALSE(in->InsertedInEditor);  // the outer table is not in a document yet
+  EXPECT_EQ(in->GetMainDocument(), &cell);
+  TWLTableItemInfo* out = outer.get();
+  d.Doc.AddItem("", std::move(outer));
+  EXPECT_TRUE(out->InsertedInDocument);
+  EXPECT_TRUE(out->InsertedInEditor);
+  EXPECT_TRUE(in->InsertedInEditor);
+  EXPECT_EQ(in->GetCell(0, 0)->GetRootData(), &d.Doc);
+  out->SetMainDocument(nullptr);
+  EXPECT_FALSE(out->InsertedInDocument);
+  EXPECT_FALSE(in->InsertedInEditor);
+}
+
+}  // namespace

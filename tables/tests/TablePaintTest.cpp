@@ -2,6 +2,7 @@
 // borders, cell backgrounds, selected cells and cell content, on screen and on paper.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,8 @@ TEST_F(TablePaint, HiddenSideCoveredByTheNeighbourGetsNoGridLine) {
   std::vector<std::string> normal = gridLines();
   ASSERT_EQ(normal.size(), 1u);
   EXPECT_EQ(normal[0], "line-to 98 21");
+  T->CellVSpacing = 0;  // touching borders: each cell keeps its own place
+  EXPECT_EQ(gridLines().size(), 1u);
   T->CellVSpacing = -1;  // the cell above now paints its bottom border over that place
   EXPECT_TRUE(gridLines().empty());
   T->GetCell(0, 0)->VisibleBorders.Bottom = false;  // unless its bottom is hidden too
@@ -283,6 +286,29 @@ TEST_F(TablePaint, TableInADocumentIsPaintedByTheDocumentPainter) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "text-out 5 5");
   EXPECT_EQ(texts[1], "text-out 8 21");
+  // Text after a table is drawn in its own style again: the cells changed the canvas font.
+  TWLTableCellData& cell = *T->GetCell(0, 0);
+  cell.Clear();
+  cell.AppendText("link", 4, 0);  // underlined
+  D.Doc.AppendText("after", 0, 0);
+  D.Doc.Format(200);
+  Rec.Clear();
+  PaintDocument(D.Doc, Rec, Rect(0, 0, 200, 200), ctx);
+  // The font style in force when "after" is drawn ("font NAME HEIGHT WIDTH STYLE ..." or
+  // "font.style STYLE").
+  int fontStyle = -1;
+  for (const auto& l : Rec.Lines()) {
+    if (l.rfind("font ", 0) == 0) {
+      std::istringstream in(l.substr(l.rfind('"') + 1));
+      int height, width;
+      in >> height >> width >> fontStyle;
+    } else if (l.rfind("font.style ", 0) == 0) {
+      fontStyle = std::stoi(l.substr(11));
+    }
+    if (l.find("\"after\"") != std::string::npos) break;
+  }
+  EXPECT_EQ(fontStyle & fsUnderline, 0) << fontStyle;
+  EXPECT_GE(fontStyle, 0);
 }
 
 }  // namespace

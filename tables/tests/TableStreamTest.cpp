@@ -481,3 +481,25 @@ TEST(TableBody, CopyingATableCopiesEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableBody, WarningsFromInsideCellsReachTheReader) {
+  TDoc d(true);
+  TWLTableItemInfo* t = d.Add(std::make_unique<TWLTableItemInfo>(1, 1, &d.Doc));
+  // A picture of a class the reader does not know.
+  t->GetCell(0, 0)->AddPicture("pic", std::make_unique<TTestPicture>(4, 4), -1, wlvaBaseline);
+  std::string wlf = d.Write();
+  TDoc strict(true);
+  int index = 0;
+  EXPECT_FALSE(strict.Doc.ReadWLF(wlf, index, nullptr, nullptr, true));
+  EXPECT_TRUE(strict.Doc.WLFWarnings & wlwUnknownPictureClass);
+  TDoc lenient(true);
+  lenient.Doc.WLFOptions |= wlfoIgnoreUnknownPicFmt;
+  index = 0;
+  ASSERT_TRUE(lenient.Doc.ReadWLF(wlf, index, nullptr, nullptr, true));
+  EXPECT_EQ(lenient.Doc.WLFWarnings, wlwUnknownPictureClass);
+  EXPECT_EQ(lenient.Table(0)->GetCell(0, 0)->ItemCount(), 1);  // the picture was skipped
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "engine/WLFontInfo.h"
 #include "layout/WLSelection.h"
 #include "layout/tests/ViewerTestHost.h"
+#include "platform/fixed/WLRecordingCanvas.h"
 #include "tables/tests/TableTestSupport.h"
 
 namespace {
@@ -71,9 +72,21 @@ TEST_F(TableViewer, HyperlinksInCellsHaveTheirOwnIdsAndFire) {
   // Hovering the cell's link reports it.
   std::vector<int> moves;
   v.OnWLMouseMove = [&](TCustomWordloom&, int id) { moves.push_back(id); };
+  style->HoverColor = clRed;  // links change under the mouse
+  host.Invalidations = 0;
   v.MouseMove(M(156, 26));
+  EXPECT_EQ(d().HoveredJumpData, T->GetCell(0, 1));
+  EXPECT_TRUE(d().HoverShown);
+  EXPECT_GT(host.Invalidations, 0);
+  // The cell paints its link in the hover colour.
+  TWLRecordingCanvas rec(host.Canvas);
+  v.PaintBuffered(rec, Rect(0, 0, 300, 200));
+  bool red = false;
+  for (const auto& l : rec.Lines()) red = red || l == "#1 font.color " + TWLRecordingCanvas::ColorText(clRed);
+  EXPECT_TRUE(red);
   v.MouseMove(M(100, 26));
   EXPECT_EQ(moves, (std::vector<int>{1, -1}));
+  EXPECT_EQ(d().HoveredJumpData, nullptr);
 }
 
 TEST_F(TableViewer, DraggingInACellSelectsItsText) {
