@@ -191,6 +191,8 @@ void TWLRTFImport::RowEnd() {
     leftIdx = rightIdx;
   }
   t.EndingAbove = std::move(endingHere);
+  // A grid beyond what a table keeps is not worth building on.
+  if (int64_t{t.Rows + 1} * static_cast<int64_t>(t.Boundaries.size()) > kWLRTFMaxTableSlots) t.TooWide = true;
 
   for (int k = 0; k < 4; ++k)
     if (row.PaddingTwips[static_cast<size_t>(k)]) {
