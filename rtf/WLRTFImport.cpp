@@ -227,6 +227,11 @@ void TWLRTFImport::AddRun(std::string_view Bytes, bool FromUnicode, TWLRTFPositi
   // Tabs become tab items.
   size_t unit = unicodeStyle ? 2 : 1;
   auto isTab = [&](size_t i) { return text[i] == '\t' && (unit == 1 || text[i + 1] == 0); };
+  if (text.find('\t') == std::string::npos) {
+    TBegin b = BeginItem(Position);
+    if (!text.empty() || b.Started) AppendTextItem(std::move(text), unicodeStyle, style, b.Para, b.LineBreak, itemLink);
+    return;
+  }
   bool first = true;
   size_t start = 0;
   for (size_t i = 0;; i += unit) {
