@@ -119,6 +119,11 @@ public:
   // Nested documents (tables); none by default.
   virtual int GetSubDocumentCount() const { return 0; }
   virtual TCustomWLData* GetSubDocument(int /*Index*/) const { return nullptr; }
+  // The nested document under a point given relative to the item's draw item, and the point in
+  // that document's coordinates; nullptr when there is none (hit tests pass into tables).
+  virtual TCustomWLData* GetSubDocumentAtPoint(int /*X*/, int /*Y*/, int& /*SubX*/, int& /*SubY*/) const {
+    return nullptr;
+  }
 
   // Mouse input routed by the viewer to the item under the mouse (or to the item that captured
   // the mouse). X and Y are relative to the top-left corner of the item's draw item; Document

@@ -272,7 +272,7 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
       if (p > 0) pp.InTable = true;
       break;
     case rtfp_ListOverride: pp.ListOverrideIndex = FindOverride(p); break;
-    case rtfp_ListLevel: pp.ListLevel = p >= 0 && p < kRTFMaxListLevels ? p : 0; break;
+    case rtfp_ListLevel: pp.ListLevel = std::clamp(p, 0, kRTFMaxListLevels - 1); break;  // marker levels 0..8
     case rtfp_ParaBackColor:
       if (const TColor* c = BackColorAt(p)) pp.RawBackColor = *c;
       break;

@@ -93,6 +93,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
       continue;
     }
     if (info.Warnings != 0) err << in.string() << ": warnings: " << DescribeWLFWarnings(info.Warnings) << "\n";
+    if (!info.Damage.empty()) err << in.string() << ": warning: " << info.Damage << "\n";
     std::string bytes;
     bool saved = format->Export != TExportFormat::None
                      ? ExportDocumentFile(doc, info, format->Export, target, error)

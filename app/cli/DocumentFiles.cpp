@@ -5,7 +5,10 @@
 
 #include "app/cli/ProgramStyle.h"
 #include "engine/CWLData.h"
+#include "engine/CWLDataRoot.h"
+#include "engine/WLStyle.h"
 #include "platform/WLFileIO.h"
+#include "rtf/WLRTFProps.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +20,53 @@ std::string LowerExtension(const fs::path& path) {
   return ext;
 }
 
+// RTF with the main window's reading settings. Damage the reader read past still opens, with
+// everything that was read; the caller tells the user.
+bool LoadRTF(TCustomWLData& doc, const fs::path& path, std::string_view bytes, TDocumentFileInfo& info,
+             std::string& error) {
+  TWLRTFReaderProperties props;
+  ConfigureProgramRTFReading(props);
+  props.BasePath = path.parent_path();
+  TWLStyle* sheet = doc.GetStyleSheet();
+  std::shared_ptr<TWLStyle> shared(std::shared_ptr<TWLStyle>(), sheet);
+  props.OnHeaderFooterDocument = [&](TWLRTFHeaderFooterType type) -> TCustomWLData* {
+    std::unique_ptr<TWLStandaloneData>& d = type == rtf_hf_Header ? info.Header : info.Footer;
+    if (!sheet) return nullptr;
+    d = std::make_unique<TWLStandaloneData>(shared);  // a later header replaces an earlier one
+    d->Options = doc.GetOptions();
+    return d.get();
+  };
+  doc.Clear();
+  if (sheet) {
+    // An opened file starts from the program's styles, as a WLF file replaces them.
+    std::shared_ptr<TWLStyle> fresh = CreateProgramStyleSheet();
+    sheet->TextStyles.Assign(fresh->TextStyles);
+    sheet->ParaStyles.Assign(fresh->ParaStyles);
+    sheet->ListStyles.Assign(fresh->ListStyles);
+  }
+  info.RTF = true;
+  info.Header.reset();
+  info.Footer.reset();
+  int code = props.ReadFromBytes(doc, bytes);
+  info.RTFResult = code;
+  if (code == 0) return true;
+  if (RTFDamageIsRecoverable(code)) {
+    info.Damage = DescribeRTFResult(code) + "; everything that could be read was opened";
+    return true;
+  }
+  doc.Clear();
+  info.Header.reset();
+  info.Footer.reset();
+  error = DescribeRTFResult(code);
+  return false;
+}
+
 }  // namespace
+
+TDocumentFileInfo::TDocumentFileInfo() = default;
+TDocumentFileInfo::~TDocumentFileInfo() = default;
+
+bool LooksLikeRTF(std::string_view Bytes) { return Bytes.substr(0, 5) == "{\\rtf"; }
 
 std::shared_ptr<TWLStyle> CreateDocumentStyleSheet() { return CreateProgramStyleSheet(); }
 
@@ -26,10 +75,7 @@ bool LoadDocumentFile(TCustomWLData& doc, const fs::path& path, TDocumentFileInf
   std::string bytes;
   if (!ReadFileBytes(path, bytes, error)) return false;
   std::string ext = LowerExtension(path);
-  if (ext == ".rtf") {
-    error = "RTF documents cannot be opened yet";
-    return false;
-  }
+  if (ext == ".rtf" || (ext != ".wlf" && LooksLikeRTF(bytes))) return LoadRTF(doc, path, bytes, info, error);
   TWLFOptions options = wlMainWindowWLFOptions;
   if (mode == TLoadMode::Lenient)
     options |= wlfoIgnoreUnknownPicFmt | wlfoIgnoreUnknownCtrls | wlfoConvUnknownStylesToZero |

@@ -4,20 +4,30 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/CWLDataTypes.h"
 #include "engine/WLFFiles.h"
 #include "platform/WLGraphic.h"
 
 class TCustomWLData;
+class TWLStandaloneData;
 class TWLStyle;
 
 // What a load found beside the items: layout and background travel on to the saved file.
 struct TDocumentFileInfo {
+  TDocumentFileInfo();
+  ~TDocumentFileInfo();
   TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
   TWLFWarnings Warnings = 0;
   TWLLayoutInfo Layout;
   TWLBackgroundInfo Background;
+  // Read from RTF: the reader's result (a recoverable damage still opens), what the user is told
+  // about damage, and the header and footer kept for printing (sharing the document's styles).
+  bool RTF = false;
+  int RTFResult = 0;
+  std::string Damage;
+  std::unique_ptr<TWLStandaloneData> Header, Footer;
 };
 
 // The style sheet a new document starts from (the program's own).
@@ -33,6 +43,9 @@ enum class TLoadMode {
 // document is left empty on failure.
 bool LoadDocumentFile(TCustomWLData& doc, const std::filesystem::path& path, TDocumentFileInfo& info,
                       std::string& error, TLoadMode mode = TLoadMode::Strict);
+
+// True when the bytes are RTF ("{\\rtf" first).
+bool LooksLikeRTF(std::string_view Bytes);
 
 // Names of the WLF load warnings set in a warning mask, comma separated.
 std::string DescribeWLFWarnings(unsigned warnings);

@@ -9,6 +9,7 @@
 
 #include "app/ui/ViewerDocument.h"
 #include "app/ui/WLViewerWidget.h"
+#include "engine/CWLDataRoot.h"
 #include "layout/Wordloom.h"
 
 TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), FViewer(new TWLViewerWidget(this)) {
@@ -46,7 +47,7 @@ TInkmereMainWindow::~TInkmereMainWindow() = default;
 bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
   std::string error, warnings;
   bool ok = false;
-  FViewer->Guarded([&] { ok = OpenFileInViewer(FViewer->Core(), Path, error, &warnings); });
+  FViewer->Guarded([&] { ok = OpenFileInViewer(FViewer->Core(), Path, error, &warnings, &FParts); });
   if (!ok) {
     FFileName.clear();
     UpdateTitle();
@@ -64,7 +65,7 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
 
 void TInkmereMainWindow::ChooseAndOpen() {
   QString name = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                              "Wordloom Files (*.wlf);;Text Files (*.txt);;All Files (*)");
+                                              "Wordloom Files (*.wlf);;RTF Files (*.rtf);;Text Files (*.txt);;All Files (*)");
   if (!name.isEmpty()) OpenFile(name.toStdString());
 }
 

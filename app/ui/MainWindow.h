@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/ui/ViewerDocument.h"
+
 class TWLViewerWidget;
 class TCustomWordloom;
 
@@ -19,6 +21,9 @@ public:
   bool OpenFile(const std::filesystem::path& Path);
   TWLViewerWidget& Viewer() { return *FViewer; }
   const std::filesystem::path& FileName() const { return FFileName; }
+  // The opened file's header and footer (RTF), kept for printing; nullptr when it had none.
+  const TWLStandaloneData* Header() const { return FParts.Header.get(); }
+  const TWLStandaloneData* Footer() const { return FParts.Footer.get(); }
 
   // How a failure is shown (a message box unless replaced, e.g. by tests).
   std::function<void(const QString& Message)> ShowError;
@@ -29,4 +34,5 @@ private:
 
   TWLViewerWidget* FViewer;
   std::filesystem::path FFileName;
+  TOpenedDocumentParts FParts;
 };

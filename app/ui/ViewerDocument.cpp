@@ -1,6 +1,7 @@
 #include "app/ui/ViewerDocument.h"
 
 #include "app/cli/DocumentFiles.h"
+#include "engine/CWLDataRoot.h"
 #include "engine/CWLDataTypes.h"
 #include "layout/WLWLData.h"
 #include "layout/Wordloom.h"
@@ -12,16 +13,30 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer) {
   Viewer.WLFOptions = wlMainWindowWLFOptions;
 }
 
+TOpenedDocumentParts::TOpenedDocumentParts() = default;
+TOpenedDocumentParts::~TOpenedDocumentParts() = default;
+
 bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
-                      std::string* Warnings) {
+                      std::string* Warnings, TOpenedDocumentParts* Parts) {
+  if (Parts) {
+    Parts->Header.reset();
+    Parts->Footer.reset();
+  }
   Viewer.Clear();
   Viewer.SetBackgroundBitmap(nullptr);
   Viewer.SetBackgroundStyle(bsNoBitmap);
   Viewer.SetColor(clNone);
   TDocumentFileInfo info;
   bool ok = LoadDocumentFile(Viewer.GetData(), Path, info, Error, TLoadMode::Lenient);
-  if (Warnings) *Warnings = ok ? DescribeWLFWarnings(info.Warnings) : std::string();
+  if (Warnings) {
+    *Warnings = ok ? DescribeWLFWarnings(info.Warnings) : std::string();
+    if (ok && !info.Damage.empty()) *Warnings += (Warnings->empty() ? "" : "; ") + info.Damage;
+  }
   if (ok) {
+    if (Parts) {
+      Parts->Header = std::move(info.Header);
+      Parts->Footer = std::move(info.Footer);
+    }
     if (info.Background.Image) Viewer.SetBackgroundBitmap(info.Background.Image.get());
     if (info.Background.Style >= bsNoBitmap && info.Background.Style <= bsCentered)
       Viewer.SetBackgroundStyle(static_cast<TBackgroundStyle>(info.Background.Style));

@@ -2,9 +2,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class TCustomWordloom;
+class TWLStandaloneData;
+
+// Parts of an opened file that live beside the viewer's document: an RTF file's header and
+// footer (sharing the viewer's style sheet), kept for printing.
+struct TOpenedDocumentParts {
+  TOpenedDocumentParts();
+  ~TOpenedDocumentParts();
+  std::unique_ptr<TWLStandaloneData> Header, Footer;
+};
 
 // The program's viewer settings (options of the main window's editor that a viewer has).
 void ConfigureProgramViewer(TCustomWordloom& Viewer);
@@ -13,4 +23,4 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer);
 // usable, and error says why.
 // What the file held that could not be shown (warning names) goes into Warnings.
 bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
-                      std::string* Warnings = nullptr);
+                      std::string* Warnings = nullptr, TOpenedDocumentParts* Parts = nullptr);

@@ -88,7 +88,7 @@ TEST(RtfReaderTables, ListTableAndOverrides) {
   EXPECT_EQ(rec.Runs[0].Para.ListOverrideIndex, 1);
   EXPECT_EQ(rec.Runs[0].Para.ListLevel, 1);
   EXPECT_EQ(rec.Runs[1].Para.ListOverrideIndex, 0);
-  EXPECT_EQ(rec.Runs[1].Para.ListLevel, 0);  // \ilvl out of range
+  EXPECT_EQ(rec.Runs[1].Para.ListLevel, 8);  // \ilvl out of range: the deepest level
   EXPECT_EQ(rec.Runs[2].Para.ListOverrideIndex, -1);  // \ls of no override
 }
 

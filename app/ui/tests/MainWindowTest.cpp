@@ -72,6 +72,28 @@ TEST_F(MainWindowTest, ShowsWhatItCanOfAFileWithUnknownStyles) {
   EXPECT_GT(window.Viewer().Core().GetData().ItemCount(), 0);
 }
 
+TEST_F(MainWindowTest, OpensRtfAndTellsOfDamage) {
+  TInkmereMainWindow window;
+  window.ShowError = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+  ASSERT_TRUE(window.OpenFile(
+      Write("a.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\footer Foot}\\f0 Hello {\\b bold}\\par World}")));
+  const TCustomWLData& data = window.Viewer().Core().GetData();
+  ASSERT_EQ(data.ItemCount(), 3);
+  EXPECT_EQ(data.GetItemText(2), "World");
+  EXPECT_TRUE(window.windowTitle().startsWith("a.rtf"));
+  EXPECT_GT(window.Viewer().Core().GetData().DocumentHeight, 0);
+  EXPECT_FALSE(window.statusBar()->currentMessage().contains("damaged"));
+  EXPECT_EQ(window.Header(), nullptr);
+  ASSERT_NE(window.Footer(), nullptr);  // kept for printing
+  EXPECT_EQ(window.Footer()->GetItemText(0), "Foot");
+
+  // Damage the reader read past opens with what was read, and the status bar says so.
+  ASSERT_TRUE(window.OpenFile(Write("d.rtf", "{\\rtf1 unfinished\\par text")));
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 2);
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains("damaged"));
+  EXPECT_EQ(window.Footer(), nullptr);
+}
+
 TEST_F(MainWindowTest, StretchedBackgroundPaintsEvenly) {
   // The sample's background is a 2 x 2 bitmap stretched over the window.
   TInkmereMainWindow window;
