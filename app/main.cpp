@@ -8,10 +8,12 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/RenderPng.h"
 #include "platform/WLGraphic.h"
+#include "tables/WLTable.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   RegisterStandardGraphicClasses();
+  RegisterTableItemKind();
   try {
     int rc = RunCommandLine(args, std::cout, std::cerr);
     if (rc >= 0) return rc;

@@ -7,7 +7,13 @@
 #include <map>
 #include <string>
 
+#include "engine/CWLDataRoot.h"
+#include "engine/WLStyle.h"
+#include "layout/WLViewerHost.h"
+#include "layout/Wordloom.h"
 #include "platform/WLGraphic.h"
+#include "platform/fixed/WLFixedCanvas.h"
+#include "rtf/WLRTFProps.h"
 #include "rtf/WLRTFReader.h"
 
 namespace {
@@ -109,8 +115,92 @@ void BM_RtfScanFloor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
+// The main window's settings: one Unicode text style to start from, styles added as needed.
+std::shared_ptr<TWLStyle> ProgramLikeSheet() {
+  auto sheet = std::make_shared<TWLStyle>();
+  sheet->TextStyles.Clear();
+  sheet->TextStyles.Add().Unicode = true;
+  sheet->ParaStyles.Clear();
+  sheet->ParaStyles.Add();
+  sheet->ListStyles.Clear();
+  return sheet;
+}
+
+void ProgramLikeSettings(TWLRTFReaderProperties& p) {
+  p.UnicodeMode = wlruMixed;
+  p.TextStyleMode = wlrsAddIfNeeded;
+  p.ParaStyleMode = wlrsAddIfNeeded;
+}
+
+// RTF into document items (styles, markers, table cells), as opening a file does before layout.
+void BM_RtfImport(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  size_t items = 0;
+  for (auto _ : state) {
+    TWLStandaloneData d(ProgramLikeSheet());
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(d, doc) != 0) state.SkipWithError("import failed");
+    items = static_cast<size_t>(d.ItemCount());
+    state.PauseTiming();
+    d.Clear();  // freeing the items is not part of opening
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  state.counters["items"] = static_cast<double>(items);
+}
+
+// Opening a file into the viewer: import, then format the whole document for an 800-pixel window
+// on the fixed surface.
+void BM_RtfOpenFormatted(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  TWLFixedCanvas measure;
+  TWLWindowlessHost host(measure, 16);
+  for (auto _ : state) {
+    TWordloom viewer;
+    viewer.SetStyle(ProgramLikeSheet());
+    viewer.SetWindowSize(800, 600);
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(viewer.GetData(), doc) != 0) state.SkipWithError("import failed");
+    viewer.SetHost(&host);  // formats the document
+    benchmark::DoNotOptimize(viewer.GetData().DocumentHeight);
+    state.PauseTiming();
+    viewer.SetHost(nullptr);
+    viewer.Clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+
+// RTF to plain text, as --convert-to txt:unicode does it (without the file writing).
+void BM_RtfToText(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TWLStandaloneData d(ProgramLikeSheet());
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(d, doc) != 0) state.SkipWithError("import failed");
+    std::string text;
+    d.ExportText(text, nullptr, 80, true, true);
+    bytes = text.size();
+    state.PauseTiming();
+    d.Clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 }  // namespace
 
+BENCHMARK(BM_RtfImport)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfOpenFormatted)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToText)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfScanFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

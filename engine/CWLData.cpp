@@ -1,6 +1,8 @@
 // The document container: the item list, paragraph structure, building from the end, access.
 #include "engine/CWLData.h"
 
+#include <iterator>
+
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
@@ -497,12 +499,42 @@ void TCustomWLData::InsertItemAsIs(int Index, std::string Text, std::unique_ptr<
   }
 }
 
+TWLItemList TCustomWLData::ExtractItems(int First, int Count) {
+  TWLItemList out;
+  if (Count <= 0) return out;
+  if (First < 0 || First + Count > ItemCount()) throw EWordloomError(kIndexError);
+  out.reserve(static_cast<size_t>(Count));
+  for (int i = First; i < First + Count; ++i) {
+    TWLItemEntry& e = (*FItems)[static_cast<size_t>(i)];
+    if (e.Item->Checkpoint) {
+      UnlinkCheckpoint(e.Item->Checkpoint.get());
+      --FCheckpointCount;
+    }
+    out.push_back(std::move(e));
+  }
+  FItems->erase(FItems->begin() + First, FItems->begin() + First + Count);
+  return out;
+}
+
+void TCustomWLData::InsertItemsAsIs(int Index, TWLItemList Entries) {
+  if (Index < 0 || Index > ItemCount()) throw EWordloomError(kIndexError);
+  const int n = static_cast<int>(Entries.size());
+  FItems->insert(FItems->begin() + Index, std::make_move_iterator(Entries.begin()),
+                 std::make_move_iterator(Entries.end()));
+  for (int i = Index; i < Index + n; ++i)
+    if ((*FItems)[static_cast<size_t>(i)].Item->Checkpoint) {
+      ++FCheckpointCount;
+      LinkCheckpoint(i);
+    }
+}
+
 void TCustomWLData::CollectUsedStyles(TWLUsedStyles& Used) const {
   for (const TWLItemEntry& e : *FItems) e.Item->CollectUsedStyles(Used);
 }
 
 void TCustomWLData::RenumberStyles(const TWLUsedStyles& Used) {
   for (TWLItemEntry& e : *FItems) e.Item->RenumberStyles(Used);
+  StylesRenumbered(Used);
 }
 
 // ---------------------------------------------------------------- positions

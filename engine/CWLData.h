@@ -164,8 +164,14 @@ public:
   TWLItemEntry ExtractItem(int ItemNo);
   // Inserts at Index as is, linking its checkpoint into the chain.
   void InsertItemAsIs(int Index, std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
+  // The same for ranges, moving the tail once (editing and undo of large ranges).
+  TWLItemList ExtractItems(int First, int Count);
+  void InsertItemsAsIs(int Index, TWLItemList Entries);
   void CollectUsedStyles(TWLUsedStyles& Used) const;
+  // Renumbers the items' styles, then tells the document (StylesRenumbered).
   void RenumberStyles(const TWLUsedStyles& Used);
+  // The styles of the document were renumbered (an editor renumbers its current styles).
+  virtual void StylesRenumbered(const TWLUsedStyles& /*Used*/) {}
 
   // Document properties (the root document's).
   std::vector<std::string> DocProperties;

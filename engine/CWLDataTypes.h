@@ -34,6 +34,13 @@ constexpr TWLOptions wloShowItemHints = 1u << 17;
 constexpr TWLOptions wlDefaultOptions = 64805;
 
 using TWLRTFOptions = uint32_t;
+constexpr TWLRTFOptions wlrtfSaveStyleSheet = 1u << 0;
+constexpr TWLRTFOptions wlrtfDuplicateUnicode = 1u << 1;
+constexpr TWLRTFOptions wlrtfSaveEMFAsWMF = 1u << 2;
+constexpr TWLRTFOptions wlrtfSaveJpegAsJpeg = 1u << 3;
+constexpr TWLRTFOptions wlrtfSaveBitmapDefault = 1u << 4;
+constexpr TWLRTFOptions wlrtfSaveEMFDefault = 1u << 5;
+constexpr TWLRTFOptions wlDefaultRTFOptions = wlrtfDuplicateUnicode | wlrtfSaveEMFAsWMF | wlrtfSaveJpegAsJpeg;
 
 // ---------------------------------------------------------------- WLF options (TWLFOptions)
 

@@ -56,4 +56,6 @@ public:
   virtual bool WLFNextLineIsData() const = 0;
   // A line after the name. Handled false: it is a property line. False fails the item.
   virtual bool ReadWLFBodyLine(TCustomWLData* Document, std::string_view Line, bool IsData, bool& Handled) = 0;
+  // Warnings of the documents read inside the body (table cells), added to the reader's.
+  virtual TWLFWarnings WLFBodyWarnings() const { return 0; }
 };

@@ -4,16 +4,28 @@
 
 #include "engine/CWLData.h"
 #include "engine/WLFCodec.h"
+#include "platform/CodePage.h"
+#include "platform/WLBase.h"
 
 TWLUnicodeDetection DetectUnicodeBytes(std::string_view b) {
   if (b.empty()) return TWLUnicodeDetection::Empty;
+  if (b.size() >= 2) {
+    unsigned char b0 = static_cast<unsigned char>(b[0]), b1 = static_cast<unsigned char>(b[1]);
+    if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return TWLUnicodeDetection::Unicode;
+  }
   if (b.size() % 2 != 0) return TWLUnicodeDetection::OddSize;
-  unsigned char b0 = static_cast<unsigned char>(b[0]), b1 = static_cast<unsigned char>(b[1]);
-  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) return TWLUnicodeDetection::Unicode;
   size_t end = std::min(b.size(), size_t(2) + 500);
   for (size_t i = 2; i < end; ++i)
     if (b[i] == '\0') return TWLUnicodeDetection::Unicode;
   return TWLUnicodeDetection::Ansi;
+}
+
+TWLTextEncoding DetectTextEncoding(std::string_view b) {
+  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE && static_cast<unsigned char>(b[1]) == 0xFF)
+    return TWLTextEncoding::Utf16BE;
+  if (DetectUnicodeBytes(b) == TWLUnicodeDetection::Unicode) return TWLTextEncoding::Utf16LE;
+  if (b.substr(0, 3) == "\xEF\xBB\xBF" || IsValidUtf8(b)) return TWLTextEncoding::Utf8;
+  return TWLTextEncoding::Windows1252;
 }
 
 bool IsWLFBytes(std::string_view b) {
@@ -38,18 +50,48 @@ TWLLoadResult LoadWLFFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLa
   return r;
 }
 
+namespace {
+// Imports UTF-16 text; the leading U+FEFF keeps a first character U+FFFE from being taken for a
+// byte-order mark.
+bool ImportUtf16(TCustomWLData& Doc, std::u16string_view Text, int StyleNo, int ParaNo) {
+  std::string bytes("\xFF\xFE", 2);
+  bytes += Utf16ToBytes(Text);
+  return Doc.ImportTextUnicode(bytes, StyleNo, ParaNo, false);
+}
+}  // namespace
+
 TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout,
                                     TWLBackgroundInfo* Background, int StyleNo, int ParaNo) {
   if (IsWLFBytes(Bytes)) return LoadWLFFromBytes(Doc, Bytes, Layout, Background);
   TWLLoadResult r;
   try {
     Doc.Clear();
-    if (DetectUnicodeBytes(Bytes) == TWLUnicodeDetection::Unicode) {
-      r.Format = TWLDocumentFormat::UnicodeText;
-      r.Ok = Doc.ImportTextUnicode(Bytes, StyleNo, ParaNo, false);
-    } else {
-      r.Format = TWLDocumentFormat::AnsiText;
-      r.Ok = Doc.ImportText(Bytes, StyleNo, ParaNo, false);
+    r.Encoding = DetectTextEncoding(Bytes);
+    switch (r.Encoding) {
+      case TWLTextEncoding::Utf16LE:
+      case TWLTextEncoding::Utf16BE: {
+        r.Format = TWLDocumentFormat::UnicodeText;
+        if (Bytes.size() % 2 == 0) {
+          r.Ok = Doc.ImportTextUnicode(Bytes, StyleNo, ParaNo, false);
+          break;
+        }
+        // Half a character at the end: it becomes U+FFFD, and the caller says so.
+        std::string even(Bytes.substr(0, Bytes.size() - 1));
+        even += r.Encoding == TWLTextEncoding::Utf16LE ? "\xFD\xFF" : "\xFF\xFD";
+        r.OddByteReplaced = true;
+        r.Ok = Doc.ImportTextUnicode(even, StyleNo, ParaNo, false);
+        break;
+      }
+      case TWLTextEncoding::Utf8: {
+        r.Format = TWLDocumentFormat::AnsiText;
+        std::string_view body = Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? Bytes.substr(3) : Bytes;
+        r.Ok = ImportUtf16(Doc, Utf8ToUtf16(body), StyleNo, ParaNo);
+        break;
+      }
+      case TWLTextEncoding::Windows1252:
+        r.Format = TWLDocumentFormat::AnsiText;
+        r.Ok = ImportUtf16(Doc, CodePageToUnicode(1252, Bytes), StyleNo, ParaNo);
+        break;
     }
   } catch (const std::exception&) {
     r.Ok = false;
@@ -79,6 +121,14 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
       case TWLSaveFormat::UnicodeText:
         if (Doc.ExportText(Out, nullptr, 80, true, true)) return true;
         break;
+      case TWLSaveFormat::SystemText: {
+        // Through UTF-16, so that 8-bit text of every code page arrives; a lone surrogate
+        // becomes U+FFFD.
+        std::string utf16;
+        if (!Doc.ExportText(utf16, nullptr, 80, true, false)) break;
+        Out += Utf16ToUtf8(BytesToUtf16(utf16));
+        return true;
+      }
     }
   } catch (const std::exception&) {
   }

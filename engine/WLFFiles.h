@@ -12,19 +12,29 @@ class TCustomWLData;
 
 enum class TWLUnicodeDetection { Unicode, Ansi, Empty, Unreadable, OddSize };
 
-// The rules of Unicode text detection on a file's bytes: empty; odd size; FF FE or FE FF first;
-// else Unicode when any of the next up to 500 bytes is zero, else ANSI.
+// The rules of Unicode text detection on a file's bytes: empty; FF FE or FE FF first (whatever
+// the size: a file that starts with a UTF-16 mark is UTF-16); odd size; else Unicode when any of
+// the next up to 500 bytes is zero, else ANSI.
 TWLUnicodeDetection DetectUnicodeBytes(std::string_view Bytes);
+
+// How plain text on this platform is encoded. The system code page here is UTF-8: after the
+// UTF-16 rules above, UTF-8 with or without its mark, and Windows-1252 for 8-bit files that are
+// not valid UTF-8.
+enum class TWLTextEncoding { Utf16LE, Utf16BE, Utf8, Windows1252 };
+TWLTextEncoding DetectTextEncoding(std::string_view Bytes);
 
 // True when the bytes begin with a WLF version record.
 bool IsWLFBytes(std::string_view Bytes);
 
 enum class TWLDocumentFormat { WLF, AnsiText, UnicodeText };
 
+// AnsiText is text in the system code page: UTF-8, or Windows-1252 when it is not valid UTF-8.
 struct TWLLoadResult {
   bool Ok = false;
   TWLDocumentFormat Format = TWLDocumentFormat::AnsiText;
   TWLFWarnings Warnings = 0;
+  TWLTextEncoding Encoding = TWLTextEncoding::Utf8;  // text only
+  bool OddByteReplaced = false;  // UTF-16 text of odd length: its last byte became U+FFFD
 };
 
 // Clears Doc and reads the bytes as WLF whatever they start with (the oldest files have no
@@ -33,7 +43,7 @@ TWLLoadResult LoadWLFFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLa
                                TWLBackgroundInfo* Background = nullptr);
 
 // Clears Doc and loads the bytes: WLF when they start with a version record (styles replaced,
-// layout and background filled when given), otherwise text as DetectUnicodeBytes decides, in text
+// layout and background filled when given), otherwise text as DetectTextEncoding decides, in text
 // style StyleNo and paragraph style ParaNo. Never throws.
 TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, TWLLayoutInfo* Layout = nullptr,
                                     TWLBackgroundInfo* Background = nullptr, int StyleNo = 0, int ParaNo = 0);
@@ -41,8 +51,9 @@ TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, 
 enum class TWLSaveFormat {
   BinaryWLF,
   TextWLF,
-  AnsiText,     // 8-bit text, each item in its style's code page
+  AnsiText,     // 8-bit text, each item in its style's code page (exact bytes for code-page users)
   UnicodeText,  // UTF-16LE with a byte-order mark
+  SystemText,   // text in the system code page: UTF-8 without a mark
 };
 
 // Appends the whole document to Out. False (Out unchanged) when it cannot be written.

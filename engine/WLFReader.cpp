@@ -377,9 +377,10 @@ private:
         bool isData = body->WLFNextLineIsData();
         std::string line = isData ? Bytes(h.ReadMode) : std::string(Line());
         bool handled = false;
-        if (!body->ReadWLFBodyLine(&D, isData ? std::string_view(line) : std::string_view(WLFDecodeStringLine(line)),
-                                   isData, handled))
-          Fail();
+        const bool read = body->ReadWLFBodyLine(
+            &D, isData ? std::string_view(line) : std::string_view(WLFDecodeStringLine(line)), isData, handled);
+        Warnings |= body->WLFBodyWarnings();
+        if (!read) Fail();
         if (!handled) {
           if (isData) Fail();
           PropertyLine(*item, line);

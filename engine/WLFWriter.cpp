@@ -315,9 +315,9 @@ private:
     switch (item->StyleNo) {
       case wlkBreak:
       case wlkTab:
-        // These kinds carry no lines, unless they have properties (a hint, "unremovable"):
-        // then the name line and the property lines follow, as for every other kind.
-        if (props.empty()) {
+        // These kinds carry no lines, unless they have a name or properties (a hint,
+        // "unremovable"): then the name line and the property lines follow, as for every other kind.
+        if (props.empty() && name.empty()) {
           Header(style, 0, para, flags, 0, item->Tag, tail);
           return;
         }

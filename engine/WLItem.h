@@ -16,6 +16,8 @@ class TCustomWLData;
 class TWLCanvas;
 class TWLGraphic;
 class TWLStyle;
+class TWLRTFSaveContext;
+class TWLHTMLSaveContext;
 
 // Mouse input types of the viewer; their values are defined with the viewer's input events
 // (layout/WLViewerHost.h). Items only pass them on.
@@ -118,6 +120,11 @@ public:
   // Nested documents (tables); none by default.
   virtual int GetSubDocumentCount() const { return 0; }
   virtual TCustomWLData* GetSubDocument(int /*Index*/) const { return nullptr; }
+  // The nested document under a point given relative to the item's draw item, and the point in
+  // that document's coordinates; nullptr when there is none (hit tests pass into tables).
+  virtual TCustomWLData* GetSubDocumentAtPoint(int /*X*/, int /*Y*/, int& /*SubX*/, int& /*SubY*/) const {
+    return nullptr;
+  }
 
   // Mouse input routed by the viewer to the item under the mouse (or to the item that captured
   // the mouse). X and Y are relative to the top-left corner of the item's draw item; Document
@@ -134,6 +141,15 @@ public:
 
   // Plain-text rendering of a non-text item (8-bit, or UTF-16LE bytes when Unicode).
   virtual std::string AsText(int LineWidth, TCustomWLData* Data, bool Unicode) const;
+
+  // ------------------------------------------------------------ RTF and HTML export
+  // The item's own RTF (text items are written by the writer itself); nothing by default.
+  virtual void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const;
+  // Adds the colours the item's RTF refers to, in the order it uses them.
+  virtual void CollectRTFColors(TWLRTFSaveContext& Ctx) const;
+  // The item's own HTML (text items, checkpoints and paragraphs are the writer's); nothing by
+  // default.
+  virtual void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const;
 
   // ------------------------------------------------------------ WLF hooks
   // The header fields after Tag, without a leading space ("" when none).

@@ -41,6 +41,9 @@ public:
   TColor Color = clNone;  // clNone: the colour of text style 0
 
   std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* Document) const override;
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void CollectRTFColors(TWLRTFSaveContext& Ctx) const override;
   void Assign(const TCustomWLItemInfo& Source) override;
   // The line across Rect, vertically centred, in Color (clNone: text style 0's colour).
   void PaintWholeLine(TWLCanvas& Canvas, const TRect& Rect, TWLItemDrawState State, TWLStyle& StyleSheet,
@@ -72,6 +75,8 @@ public:
   bool IsBitmap() const;
 
   std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* Document) const override;
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
   void Assign(const TCustomWLItemInfo& Source) override;
   TWLGraphic* ItemGraphic() const override { return Image.get(); }
   bool QueryFlag(TWLItemQuery Query) const override;
@@ -121,6 +126,8 @@ public:
   virtual int GetImageIndex(bool /*Hot*/) const { return ImageIndex; }
 
   std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* Document) const override;
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
   void Assign(const TCustomWLItemInfo& Source) override;
   bool QueryFlag(TWLItemQuery Query) const override;
   // The image of the list (the hot one under the mouse) inside the spacing.
@@ -230,6 +237,8 @@ public:
   std::string Leader;   // filled in by formatting from the tab stop it reaches
 
   std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* Document) const override;
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
   void Assign(const TCustomWLItemInfo& Source) override;
   int GetLinkedTextStyle() const override { return TextStyleNo; }
   void SetLinkedTextStyle(int Value) override { TextStyleNo = Value; }
@@ -266,6 +275,8 @@ public:
   int TextStyleNo = -1;    // linked text style (-1: none)
 
   std::unique_ptr<TCustomWLItemInfo> NewInstance(TCustomWLData* Document) const override;
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
   void Assign(const TCustomWLItemInfo& Source) override;
   int GetLinkedTextStyle() const override { return TextStyleNo; }
   void SetLinkedTextStyle(int Value) override { TextStyleNo = Value; }

@@ -1,16 +1,22 @@
 // libFuzzer harness for the RTF reader: every event handler is connected, so that text delivery,
-// pictures, objects, fields, tables, markers and headers are all reached.
+// pictures, objects, fields, tables, markers and headers are all reached. Inputs are kept below
+// kMaxLen bytes (unless -max_len is given): the corpus seeds reach 270 KB, at which mutation
+// runs at some 100 inputs a second and finds little.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/WLGraphic.h"
 #include "rtf/WLRTFDump.h"
 #include "rtf/WLRTFReader.h"
 
 namespace {
+
+constexpr const char* kMaxLen = "-max_len=16384";
 
 class TNullBuf : public std::streambuf {
 protected:
@@ -19,6 +25,19 @@ protected:
 };
 
 }  // namespace
+
+// Adds kMaxLen to the command line when no -max_len is there (libFuzzer reads its flags after this).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::strncmp((*argv)[i], "-max_len=", 9) == 0) return 0;
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, const_cast<char*>(kMaxLen));
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Pictures are loaded by the real picture classes, as in the program.

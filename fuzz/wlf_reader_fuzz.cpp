@@ -10,9 +10,10 @@
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
 #include "platform/WLGraphicClasses.h"
+#include "tables/WLTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool registered = (RegisterStandardGraphicClasses(), true);
+  static bool registered = (RegisterStandardGraphicClasses(), RegisterTableItemKind(), true);
   (void)registered;
   if (size < 1) return 0;
   const uint8_t mode = data[0];

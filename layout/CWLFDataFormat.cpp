@@ -19,7 +19,9 @@ TWLFormatPass::TWLFormatPass(TCustomWLFormattedData& Data, TWLCanvas& C, bool De
     : D(Data), Canvas(C), Style(*Data.GetStyleSheet()), M(C), DeepFormat(Deep) {
   Flags = D.GetDocumentFlags();
   HideWrapSpaces = (Flags & dfHideWrapSpaces) != 0;
-  Hypertext = (Flags & dfHypertext) != 0;
+  // An editor switches hyperlinks on and off with Ctrl: its hot areas are always kept, so that
+  // the switch needs no new layout (the viewer's mouse looks at dfHypertext).
+  Hypertext = (Flags & (dfHypertext | dfEditor)) != 0;
   ShowSpecialCharacters = (D.GetOptions() & wloShowSpecialCharacters) != 0;
 }
 
@@ -361,11 +363,12 @@ void TWLFormatPass::LayOutRun(int ItemNo, const TWLItemTextForms& t, int Start, 
     firstPiece = false;
     pos += piece;
     remaining -= piece;
-    // The space at the wrap belongs to no piece. (SpaceConsumed records only a space taken off
-    // the end of a line, so that the next line does not lose another one.)
+    // The space at the wrap belongs to no piece; being consumed, it is the only one the wrap
+    // takes: a second space stays at the end of the upper line (or starts the lower one).
     if (consumed) {
       ++pos;
       --remaining;
+      SpaceConsumed = true;
     }
     if (lineFull) mustStart = true;
     LineFull = lineFull;

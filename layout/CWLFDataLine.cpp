@@ -169,11 +169,18 @@ void TWLFormatPass::JustifyLine(int First, int Last, int Free) {
 void TWLFormatPass::ReorderBiDi(int First, int Last, int ParaNo) {
   const TWLBiDiMode bidi = D.GetParaBiDiMode(ParaNo);
   const bool rtlPara = bidi == wlbdRightToLeft;
-  if (rtlPara && LineKind == wllkParagraph) {
+  // The first line's indent belongs at the right: the line moves left by it. A list line is
+  // already placed by its level's mirrored indents; its marker piece (which reaches to the text)
+  // ends up at the right of the text by the reordering below, so nothing moves there: moving the
+  // marker by its width as well put the text left of the margin.
+  bool listLine = false;
+  for (int i = First; i <= Last; ++i)
+    if (D.GetItem(D.DrawItemList[i]->ItemNo)->StyleNo == wlkListMarker) listLine = true;
+  if (rtlPara && LineKind == wllkParagraph && !listLine) {
     const int firstIndent = ScaleX(Para(ParaNo).FirstIndent);
     for (int i = First; i <= Last; ++i) {
       TWLDrawLineInfo d = D.DrawItemList.Get(i);
-      d.Left -= D.GetItem(d.ItemNo)->StyleNo == wlkListMarker ? d.Width : firstIndent;
+      d.Left -= firstIndent;
       D.DrawItemList.Set(i, d);
     }
   }

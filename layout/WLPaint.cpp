@@ -58,8 +58,16 @@ private:
   void SpecialCharacter(int k);
   void WordDecorations(int k);
   void FillBand(int left, int right);
-  bool Hovered(const TCustomWLItemInfo& item) const {
-    return X.HoveredJumpId >= 0 && X.HoveredData == &D && item.JumpID == X.HoveredJumpId;
+  // Ordinary items keep JumpID 0, which is also the first hyperlink's id: only a hyperlink (a
+  // text item of a jump style, a hot non-text item) can be the hovered one. The hyperlink at an
+  // editor's caret is shown hovered too.
+  bool Hovered(int itemNo) const {
+    const TCustomWLItemInfo& item = *D.GetItem(itemNo);
+    if (&item == X.CaretJumpItem) return true;
+    if (X.HoveredJumpId < 0 || X.HoveredData != &D || item.JumpID != X.HoveredJumpId) return false;
+    if (item.StyleNo < 0) return item.QueryFlag(wliqHypertext);
+    const int style = D.GetActualTextStyle(itemNo);
+    return Sheet.TextStyles.IsValidIndex(style) && Sheet.TextStyles[style].Jump;
   }
   void EnsureStyle(int style) {
     if (style == LastStyle) return;
@@ -157,7 +165,7 @@ void TPainter::TextBacks(int first, int last) {
     const TWLDrawLineInfo& d = DI(D, k);
     const TCustomWLItemInfo* item = D.GetItem(d.ItemNo);
     if (item->StyleNo < 0) continue;
-    TWLTextDrawState state = BaseState | (Hovered(*item) ? wltsHover : 0);
+    TWLTextDrawState state = BaseState | (Hovered(d.ItemNo) ? wltsHover : 0);
     bool doDefault = true;
     Sheet.OnDrawTextBack(Sheet, C, D.GetActualTextStyle(d.ItemNo), d.Left - DX, d.Top - DY, d.Width, d.Height, state,
                          doDefault);
@@ -194,7 +202,7 @@ void TPainter::PaintNonText(int k) {
                   (Sel && k >= FD && k <= LD && !(k == LD && LO == 0) && !(k == FD && FO == 1));
   TWLItemDrawState state = 0;
   if (selected) state |= wlidsSelected;
-  if (Hovered(*item)) state |= wlidsHover;
+  if (Hovered(d.ItemNo)) state |= wlidsHover;
   if (d.ItemNo == X.CurrentItemNo) state |= wlidsCurrent;
   if (D.GetParaBiDiMode(item->ParaNo) == wlbdRightToLeft) state |= wlidsRightToLeft;
   if (Opt & wloShowSpecialCharacters) state |= wlidsSpecialCharacters;
@@ -243,7 +251,7 @@ void TPainter::DrawRun(int k, const TWLPieceText& whole, const std::vector<int>&
   int style = D.GetActualTextStyle(d.ItemNo);
   TWLTextDrawState state = BaseState;
   if (selected) state |= wltsSelected;
-  if (Hovered(*item)) state |= wltsHover;
+  if (Hovered(d.ItemNo)) state |= wltsHover;
   if (Sheet.OnDrawStyleText) {
     if (from == 1) {
       state |= wltsDrawItemStart;

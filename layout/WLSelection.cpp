@@ -388,6 +388,10 @@ bool WordAtPoint(TCustomWLFormattedData& Data, TWLCanvas& Canvas, int X, int Y, 
   ItemNo = d.ItemNo;
   const TCustomWLItemInfo* item = Data.GetItem(d.ItemNo);
   if (item->StyleNo < 0) {
+    // An item holding documents (a table) passes the question on to the one under the point.
+    int sx, sy;
+    if (auto* sub = dynamic_cast<TCustomWLFormattedData*>(item->GetSubDocumentAtPoint(X - d.Left, Y - d.Top, sx, sy)))
+      return WordAtPoint(*sub, Canvas, sx, sy, Delimiters, Word, ItemNo, ItemOffset, StyleNo, WordStart, WordEnd);
     Word = Data.GetItemText(d.ItemNo);
     StyleNo = item->StyleNo;
     return true;
@@ -436,4 +440,25 @@ bool WordBoundsInDrawItem(const TCustomWLFormattedData& Data, int DrawItemNo, in
   WordStart = s;
   WordEnd = e + 1;
   return true;
+}
+
+int FindJumpAtPoint(const TCustomWLFormattedData& Data, int X, int Y, int* Cursor,
+                    const TCustomWLFormattedData** Holder) {
+  // Hot areas are absolute: draw item position plus the document's origin.
+  int ox = 0, oy = 0;
+  Data.GetOrigin(ox, oy);
+  const int ax = X + ox, ay = Y + oy;
+  for (const TWLJumpInfo& j : Data.JumpList)
+    if (ax >= j.Left && ax < j.Left + j.Width && ay >= j.Top && ay < j.Top + j.Height) {
+      if (Cursor) *Cursor = j.Cursor;
+      if (Holder) *Holder = &Data;
+      return j.Id;
+    }
+  const int di = GetDrawItemAtPoint(Data, X, Y);
+  if (di < 0) return -1;
+  const TWLDrawLineInfo& d = DI(Data, di);
+  int sx, sy;
+  auto* sub = dynamic_cast<const TCustomWLFormattedData*>(
+      Data.GetItem(d.ItemNo)->GetSubDocumentAtPoint(X - d.Left, Y - d.Top, sx, sy));
+  return sub ? FindJumpAtPoint(*sub, sx, sy, Cursor, Holder) : -1;
 }

@@ -57,6 +57,12 @@ bool NearestDrawPosition(TCustomWLFormattedData& Data, TWLCanvas& Canvas, int X,
 // within the piece, -1 when X is outside the piece).
 int CharacterAtX(TCustomWLFormattedData& Data, TWLCanvas& Canvas, int DrawItemNo, int X);
 
+// The id of the hot area under a document point, looking into the documents held by the item
+// under it (table cells); -1 when none. Cursor and Holder receive the area's cursor and the
+// document whose hot area it is.
+int FindJumpAtPoint(const TCustomWLFormattedData& Data, int X, int Y, int* Cursor = nullptr,
+                    const TCustomWLFormattedData** Holder = nullptr);
+
 // ---------------------------------------------------------------- words
 bool IsDelimiterChar(char16_t C, std::string_view Delimiters);
 // The word under a document point: a non-text item's text and StyleNo; for text the characters

@@ -12,6 +12,9 @@ TCustomWordloom::TCustomWordloom()
       FData(std::make_unique<TWordloomWLData>(*this)),
       FBackground(std::make_unique<TWLBackground>(true)) {}
 
+TCustomWordloom::TCustomWordloom(const TDataFactory& MakeData)
+    : Delimiters(kWLDefaultDelimiters), FData(MakeData(*this)), FBackground(std::make_unique<TWLBackground>(true)) {}
+
 TCustomWordloom::~TCustomWordloom() {
   StopAutoScroll();
   FData.reset();

@@ -38,6 +38,9 @@ class TCustomWordloom : public TWLScroller {
 public:
   TCustomWordloom();
   ~TCustomWordloom() override;
+  // A control whose document is of a derived class (the editor's), made by MakeData.
+  using TDataFactory = std::function<std::unique_ptr<TWordloomWLData>(TCustomWordloom& Control)>;
+  explicit TCustomWordloom(const TDataFactory& MakeData);
 
   // ---------------------------------------------------------------- document and style
   TWordloomWLData& GetData() { return *FData; }
@@ -111,6 +114,8 @@ public:
   void SetItemSelection(int AnchorItem, int AnchorItemOffset, int FocusItem, int FocusItemOffset);
   void SelectAll();
   virtual void ClearSelection();
+  // The selection notification, for a document that moved its caret itself (the editor's).
+  void NotifySelectionChanged() { SelectionChanged(); }
   bool HasSelection(bool CountPartial = false) const;
   bool PointInSelection(int DrawItemIndex, int Position) const;
   // Document coordinates.
@@ -193,6 +198,8 @@ protected:
   virtual bool CopyDef() { return false; }
   virtual void StartDragging() {}
   virtual int GetCurrentItemNo() const { return -1; }
+  // A hyperlink item painted in its hover colours besides the hovered one (nullptr: none).
+  virtual const TCustomWLItemInfo* GetCaretJumpItem() const { return nullptr; }
   virtual void HideFeedback(TWLCanvas& /*Canvas*/) {}
   virtual void ShowFeedback(TWLCanvas& /*Canvas*/) {}
   virtual void AfterPaint(TWLCanvas& /*Canvas*/, int /*DX*/, int /*FirstDrawItem*/, int /*LastDrawItem*/,

@@ -22,16 +22,10 @@ bool Before(int d1, int p1, int d2, int p2) { return d1 < d2 || (d1 == d2 && p1 
 
 int TCustomWordloom::FindJumpAt(int DocX, int DocY, TCursor* CursorOut) const {
   if (!(FData->DocumentFlags & dfHypertext)) return -1;
-  // Hot areas are absolute: draw item position plus the document's origin.
-  int ox = 0, oy = 0;
-  FData->GetOrigin(ox, oy);
-  int ax = DocX + ox, ay = DocY + oy;
-  for (const TWLJumpInfo& j : FData->JumpList)
-    if (ax >= j.Left && ax < j.Left + j.Width && ay >= j.Top && ay < j.Top + j.Height) {
-      if (CursorOut) *CursorOut = TCursor(j.Cursor);
-      return j.Id;
-    }
-  return -1;
+  int cursor = crDefault;
+  const int id = FindJumpAtPoint(*FData, DocX, DocY, &cursor);
+  if (id >= 0 && CursorOut) *CursorOut = TCursor(cursor);
+  return id;
 }
 
 bool TCustomWordloom::InLineSelectMargin(int DocX, int DocY) const {
@@ -53,7 +47,8 @@ bool TCustomWordloom::DragAllowed() const { return !(FOptions & wloDisallowDrag)
 void TCustomWordloom::InvalidateJump(TCustomWLFormattedData* Data, int Id) {
   IWLViewerHost* h = GetHost();
   if (!h || Id < 0) return;
-  if (FStyle && FStyle->FullRedraw) {
+  // Hot areas of nested documents (table cells) are not in the document's own list.
+  if ((FStyle && FStyle->FullRedraw) || (Data && Data != FData.get())) {
     h->Invalidate();
     return;
   }
@@ -78,27 +73,32 @@ void TCustomWordloom::Unhover() {
 // Hover handling for the point; tells whether a hot area is under it and its cursor.
 void TCustomWordloom::UpdateHover(int DocX, int DocY, bool& OverJump, TCursor& JumpCursor) {
   JumpCursor = crDefault;
-  int id = FindJumpAt(DocX, DocY, &JumpCursor);
+  const TCustomWLFormattedData* holder = nullptr;
+  int cursor = crDefault;
+  int id = (FData->DocumentFlags & dfHypertext) ? FindJumpAtPoint(*FData, DocX, DocY, &cursor, &holder) : -1;
+  if (id >= 0) JumpCursor = TCursor(cursor);
   OverJump = id >= 0;
   IWLViewerHost* h = GetHost();
   if (id >= 0) {
-    if (id == FData->HoveredJumpId && FData->HoveredJumpData == FData.get()) return;
+    // The hot area may belong to a nested document (a table cell).
+    auto* data = const_cast<TCustomWLFormattedData*>(holder);
+    if (id == FData->HoveredJumpId && FData->HoveredJumpData == data) return;
     if (OnWLMouseMove) OnWLMouseMove(*this, id + FirstJumpNo);
     Unhover();
     // Hover state only for items that look different under the mouse.
     bool sensitive = false;
-    for (const TWLJumpInfo& j : FData->JumpList)
+    for (const TWLJumpInfo& j : data->JumpList)
       if (j.Id == id) {
-        const TCustomWLItemInfo* item = FData->GetItem(DI(*FData, j.DrawItemIndex).ItemNo);
-        sensitive = item->StyleNo >= 0 ? StyleHoverSensitive(*FStyle, FData->GetActualTextStyle(
-                                                                           DI(*FData, j.DrawItemIndex).ItemNo))
+        const int itemNo = DI(*data, j.DrawItemIndex).ItemNo;
+        const TCustomWLItemInfo* item = data->GetItem(itemNo);
+        sensitive = item->StyleNo >= 0 ? StyleHoverSensitive(*FStyle, data->GetActualTextStyle(itemNo))
                                        : item->QueryFlag(wliqChangesOnHover);
         break;
       }
     FData->HoveredJumpId = id;
-    FData->HoveredJumpData = FData.get();
+    FData->HoveredJumpData = data;
     FData->HoverShown = sensitive;
-    if (sensitive) InvalidateJump(FData.get(), id);
+    if (sensitive) InvalidateJump(data, id);
     if (h) h->Update();
   } else if (FData->HoveredJumpId >= 0) {
     Unhover();

@@ -288,6 +288,12 @@ bool IsTrailByte(int codePage, unsigned char b) {
   }
 }
 
+bool IsCodePageAvailable(int codePage) {
+  codePage = Resolve(codePage);
+  if (codePage == CP_SYMBOL || SingleByteCodePageTable(codePage)) return true;
+  return t_iconv.Get(codePage, true) != TIconvCache::kInvalid;
+}
+
 std::u16string CodePageToUnicode(int codePage, std::string_view bytes) {
   codePage = Resolve(codePage);
   if (codePage == CP_SYMBOL) {

@@ -29,6 +29,10 @@ std::u16string CodePageToUnicode(int codePage, std::string_view bytes);
 // Unmappable characters (and unpaired surrogates) become '?'.
 std::string UnicodeToCodePage(int codePage, std::u16string_view text);
 
+// True when text in this code page converts by its own table or by iconv; other code pages are
+// read as Latin-1.
+bool IsCodePageAvailable(int codePage);
+
 // The byte -> UTF-16 table of a single-byte code page of our own (1250-1258, 874, 437, 10000),
 // or nullptr for every other code page.
 const char16_t* SingleByteCodePageTable(int codePage);

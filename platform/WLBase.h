@@ -91,3 +91,5 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Appends one code point (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 std::u16string Utf8ToUtf16(std::string_view text);
+// Strict UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF, nothing cut off.
+bool IsValidUtf8(std::string_view text);

@@ -189,6 +189,7 @@ public:
       const TWLRTFListOverride97& o = r.ListOverrideTable()[i];
       out_ << "override " << i << " ls=" << o.Number << " list=" << o.ListIndex << '\n';
     }
+    if (r.UnavailableCodePage() != 0) out_ << "unavailable code page " << r.UnavailableCodePage() << '\n';
     out_ << "result " << code << '\n';
   }
 

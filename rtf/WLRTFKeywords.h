@@ -49,6 +49,8 @@ enum TWLRTFDestinationId {
   rtfd_Result,
   rtfd_ShpPict,
   rtfd_StyleSheet,
+  rtfd_Ud,   // the Unicode variant inside \upr
+  rtfd_Upr,  // an 8-bit variant followed by its Unicode variant
 };
 
 enum TWLRTFPropertyId {

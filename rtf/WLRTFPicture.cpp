@@ -314,10 +314,13 @@ void PrepareRTFPicture(TWLRTFPicture& p, int ppi, bool extract) {
     p.PixelWidth = halfEven(p.PicW / 2540.0 * ppi);
     p.PixelHeight = halfEven(p.PicH / 2540.0 * ppi);
   }
-  if (p.PicWGoal != 0 && p.PicHGoal != 0) {
-    p.PixelWidth = halfEven(static_cast<double>(p.PicWGoal) * ppi / 1440);
-    p.PixelHeight = halfEven(static_cast<double>(p.PicHGoal) * ppi / 1440);
+  // Only positive goal sizes apply; a display size is never negative nor beyond the limit.
+  if (p.PicWGoal > 0 && p.PicHGoal > 0) {
+    p.PixelWidth = std::max(1, halfEven(static_cast<double>(p.PicWGoal) * ppi / 1440));
+    p.PixelHeight = std::max(1, halfEven(static_cast<double>(p.PicHGoal) * ppi / 1440));
   }
+  p.PixelWidth = std::clamp(p.PixelWidth, 0, kRTFMaxPictureSide);
+  p.PixelHeight = std::clamp(p.PixelHeight, 0, kRTFMaxPictureSide);
   std::string_view data = p.Data;
   std::string dib;
   switch (p.Kind) {

@@ -184,6 +184,7 @@ void TWLRTFReader::Reset() {
   fields_.clear();
   fatal_ = 0;
   damage_ = 0;
+  unavailableCodePage_ = 0;
   overflow_ = 0;
   overflowSkip_ = 0;
   overflowSaves_.clear();
@@ -387,6 +388,7 @@ void TWLRTFReader::OverflowDestination(int id) {
         shapePictureInserted_ = false;
       }
       return;
+    case rtfd_Upr: return;  // its 8-bit variant is read instead; the \ud one is skipped
     case rtfd_Skip: break;
     case rtfd_Field:
       Damage(rtf_ec_StackOverflow);  // the result is still read as text; the instruction is lost
@@ -446,6 +448,12 @@ void TWLRTFReader::ControlWord() {
   }
   std::string_view word(name, len);
   const TWLRTFsymbol* sym = tooLong ? nullptr : FindRTFKeyword(word);
+  if (overflow_ == 0 && St().Dest == TWLRTFDest::Skip && St().UprResume != TWLRTFDest::Skip && sym &&
+      sym->Kind == rtf_kwd_Destination && sym->Index == rtfd_Ud) {
+    St().Dest = St().UprResume;
+    St().UprResume = TWLRTFDest::Skip;
+    return;
+  }
   if (overflowSkip_ || St().Dest == TWLRTFDest::Skip) {
     // Only \bin acts in a skipped group: its bytes must not be read as RTF.
     if (sym && sym->Kind == rtf_kwd_Special && sym->Index == rtfx_Bin && hasParam) {
@@ -501,7 +509,15 @@ void TWLRTFReader::HexChar() {
   }
   TWLRTFDest dest = St().Dest;
   if (overflowSkip_ || dest == TWLRTFDest::Skip || dest == TWLRTFDest::Picture || dest == TWLRTFDest::ObjData) return;
-  EmitChar(static_cast<unsigned char>(a * 16 + b));
+  const unsigned char byte = static_cast<unsigned char>(a * 16 + b);
+  // No NUL enters a document's text (raw NUL bytes are dropped as input); level texts keep
+  // \'00, their placeholder for the first level's number.
+  if (byte == 0 && dest == TWLRTFDest::Normal) {
+    if (OnNewUnicodeText) EmitUnicode(0xFFFD, false);
+    else EmitChar('?');
+    return;
+  }
+  EmitChar(byte);
 }
 
 void TWLRTFReader::Dispatch(const TWLRTFsymbol& sym, int param, bool hasParam) {

@@ -53,6 +53,8 @@ struct TWLRTFReaderState {
   bool FontGiven = false;     // an \f chose the font; otherwise it is the default font
   int PnSectionLevel = 0;     // inside \pnseclvlN: N; else 0 (the paragraph's description)
   bool ShapePicture = false;  // inside \shppict
+  // Inside \upr (whose 8-bit variant is skipped): the destination its \ud variant is read in.
+  TWLRTFDest UprResume = TWLRTFDest::Skip;
   uint32_t FormatStamp = 0;   // changes whenever character or paragraph properties change
 };
 
@@ -127,6 +129,9 @@ public:
   const TWLRTFDocProperties& DocProps() const { return stack_.back().Doc; }
   const TWLRTFRowProperties& RowProps() const;
   int CodePage() const { return codePage_; }
+  // The last \ansicpg of the parse that this program has no conversion for (its text is read as
+  // Latin-1), or 0; the consumer reports it.
+  int UnavailableCodePage() const { return unavailableCodePage_; }
   // The code page of the current font's charset: what 8-bit text delivered now is written in.
   int TextCodePage() const;
   // The code page of text in that font (its charset's; the document's for the default charset).
@@ -253,6 +258,7 @@ private:
   bool levelHasUnicode_ = false;
   TWLRTFCellProperties scratchCell_;  // takes cell keywords beyond kRTFMaxCells
   int codePage_ = 1252;
+  int unavailableCodePage_ = 0;
   int ppi_ = 96;
   std::filesystem::path basePath_;
   std::filesystem::path fileBase_;  // folder of the file ParseFile reads

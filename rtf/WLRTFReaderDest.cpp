@@ -53,6 +53,12 @@ void TWLRTFReader::ChangeDestination(int id, int param, bool hasParam) {
   bool normal = s.Dest == TWLRTFDest::Normal;
   switch (id) {
     case rtfd_Skip: s.Dest = TWLRTFDest::Skip; break;
+    case rtfd_Upr:
+      // Only the Unicode variant is read; its \ud group resumes this destination.
+      s.UprResume = s.Dest;
+      s.Dest = TWLRTFDest::Skip;
+      break;
+    case rtfd_Ud: break;  // outside \upr: its text is read as it stands
     case rtfd_FontTable:
       if (!own(TWLRTFGroupEnd::FontTable)) break;
       fonts_.clear();

@@ -1,6 +1,7 @@
 // Property keywords: what each one changes in the records of the current group or in the tables.
 #include <algorithm>
 
+#include "platform/CodePage.h"
 #include "platform/WLBase.h"
 #include "rtf/WLRTFKeywords.h"
 #include "rtf/WLRTFReader.h"
@@ -272,7 +273,7 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
       if (p > 0) pp.InTable = true;
       break;
     case rtfp_ListOverride: pp.ListOverrideIndex = FindOverride(p); break;
-    case rtfp_ListLevel: pp.ListLevel = p >= 0 && p < kRTFMaxListLevels ? p : 0; break;
+    case rtfp_ListLevel: pp.ListLevel = std::clamp(p, 0, kRTFMaxListLevels - 1); break;  // marker levels 0..8
     case rtfp_ParaBackColor:
       if (const TColor* c = BackColorAt(p)) pp.RawBackColor = *c;
       break;
@@ -361,7 +362,10 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
     case rtfp_FacingPages: s.Doc.FacingPages = p != 0; break;
     case rtfp_Landscape: s.Doc.Landscape = p != 0; break;
     case rtfp_AnsiCodePage:
-      if (p > 0) codePage_ = RTFUsableCodePage(p);
+      if (p > 0) {
+        codePage_ = RTFUsableCodePage(p);
+        if (!IsCodePageAvailable(codePage_)) unavailableCodePage_ = p;
+      }
       break;
     case rtfp_CharsetCodePage: codePage_ = p; break;
     case rtfp_Page:
@@ -376,7 +380,11 @@ void TWLRTFReader::ApplyProperty(int id, int p, bool hasParam) {
       if (!text8_.empty() || !text16_.empty() || paraHasContent_) ParagraphBreak(false);
       break;
     case rtfp_Unicode:
-      if (hasParam) EmitUnicode(static_cast<uint32_t>(p) & 0xFFFF, true);
+      // No NUL enters a document: a value that is 0 modulo 65536 stands for U+FFFD.
+      if (hasParam) {
+        uint32_t unit = static_cast<uint32_t>(p) & 0xFFFF;
+        EmitUnicode(unit != 0 ? unit : 0xFFFD, true);
+      }
       break;
     case rtfp_UnicodeSkip: s.UnicodeSkip = std::clamp(p, 0, 1000); break;
     default: break;

@@ -44,6 +44,7 @@ constexpr int kRTFMaxTabs = 128;            // tab stops kept per paragraph
 constexpr int kRTFMaxCells = 256;           // cell records kept per row
 constexpr int kRTFMaxListLevels = 9;        // levels kept per list
 constexpr size_t kRTFMaxShortText = 256;    // marker texts, font name overrides
+constexpr int kRTFMaxPictureSide = 32767;     // display width and height of a picture, pixels
 constexpr int64_t kRTFMaxLinkedFileBytes = 64LL * 1024 * 1024;  // INCLUDEPICTURE / IMPORT
 
 enum TWLRTFVAlign { rtf_val_None, rtf_val_Sub, rtf_val_Super };

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/cli/CliText.h"
 #include "app/cli/Convert.h"
 #include "app/cli/DumpLayout.h"
 #include "app/cli/DumpRtf.h"
@@ -16,7 +17,7 @@ void PrintHelp(std::ostream& out) {
          "       inkmere --render-png OUT.png [--width W] FILE\n"
          "       inkmere --help | --version\n"
          "\n"
-         "Formats: wlf (binary WLF), wlf:text, txt (system code page), txt:unicode (UTF-16LE with BOM)\n";
+         "Formats: wlf (binary WLF), wlf:text, txt (UTF-8), txt:unicode (UTF-16LE with BOM)\n";
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (first == "--convert-to") return RunConvert({args.begin() + 1, args.end()}, out, err);
   if (first == "--render-png") return -1;  // needs the GUI library; main handles it
   if (!first.empty() && first[0] == '-') {
-    err << "inkmere: unknown option " << first << "\n";
+    err << "inkmere: unknown option " << DisplayName(first) << "\n";
     PrintHelp(err);
     return 2;
   }

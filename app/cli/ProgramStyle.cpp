@@ -1,6 +1,7 @@
 #include "app/cli/ProgramStyle.h"
 
 #include "engine/WLStyle.h"
+#include "rtf/WLRTFProps.h"
 
 std::shared_ptr<TWLStyle> CreateProgramStyleSheet() {
   auto sheet = std::make_shared<TWLStyle>();
@@ -17,4 +18,10 @@ std::shared_ptr<TWLStyle> CreateProgramStyleSheet() {
   sheet->HoverColor = clRed;
   sheet->CheckpointColor = clLime;
   return sheet;
+}
+
+void ConfigureProgramRTFReading(TWLRTFReaderProperties& Props) {
+  Props.UnicodeMode = wlruMixed;
+  Props.TextStyleMode = wlrsAddIfNeeded;
+  Props.ParaStyleMode = wlrsAddIfNeeded;
 }

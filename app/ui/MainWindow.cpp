@@ -1,76 +1,158 @@
 #include "app/ui/MainWindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 
 #include "app/ui/ViewerDocument.h"
-#include "app/ui/WLViewerWidget.h"
-#include "layout/Wordloom.h"
+#include "app/ui/WLEditorWidget.h"
+#include "editing/WLEdit.h"
 
-TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), FViewer(new TWLViewerWidget(this)) {
-  setCentralWidget(FViewer);
-  ShowError = [this](const QString& Message) { QMessageBox::warning(this, "Inkmere", Message); };
+TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), FEditor(new TWLEditorWidget(this)) {
+  setCentralWidget(FEditor);
   resize(900, 700);
-  TCustomWordloom& core = FViewer->Core();
-  ConfigureProgramViewer(core);
-  core.OnJump = [this](TCustomWordloom&, int Id) {
-    statusBar()->showMessage(QString("Hyperlink %1").arg(Id));
+  ShowError = [this](const QString& Message) { QMessageBox::critical(this, "Error", Message); };
+  AskSaveChanges = [this](const QString& Question) {
+    return QMessageBox::question(this, "Confirm", Question,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   };
-  core.OnWLMouseMove = [this](TCustomWordloom&, int Id) {
+  AskLostFormat = [this](const QString& Question) {
+    return QMessageBox::question(this, "Confirm", Question, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  ChooseOpenFile = [this](TDocFileFormat& Format) {
+    QString selected;
+    QString name = QFileDialog::getOpenFileName(this, "Open", QString(), OpenFilter(), &selected);
+    // Auto-detected and ANSI text are read alike: the content decides.
+    Format = selected.contains("Unicode") ? TDocFileFormat::UnicodeText
+             : selected.startsWith("Text")  ? TDocFileFormat::AnsiText
+                                            : TDocFileFormat::WLF;
+    return std::filesystem::path(name.toStdString());
+  };
+  ChooseSaveFile = [this](TDocFileFormat& Format) {
+    QStringList filters = SaveFilter().split(";;");
+    QString selected = filters.value(int(Format));
+    QString suggested = QString::fromStdString(
+        (FFileName.empty() ? std::filesystem::path(kDefaultFileName) : FFileName).replace_extension().string());
+    QFileDialog dialog(this, "Save As", suggested, SaveFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setDefaultSuffix(Format == TDocFileFormat::WLF ? "wlf" : "txt");
+    dialog.selectNameFilter(selected);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::filesystem::path();
+    Format = TDocFileFormat(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+  };
+
+  TCustomWordloomEdit& e = Editor();
+  ConfigureProgramViewer(e);
+  e.OnJump = [this](TCustomWordloom&, int Id) { statusBar()->showMessage(QString("Hyperlink %1").arg(Id)); };
+  e.OnWLMouseMove = [this](TCustomWordloom&, int Id) {
     if (Id >= 0)
       statusBar()->showMessage(QString("Hyperlink %1").arg(Id));
     else
       statusBar()->clearMessage();
   };
-
-  QMenu* file = menuBar()->addMenu("&File");
-  QAction* open = file->addAction("&Open...");
-  open->setShortcut(QKeySequence::Open);
-  connect(open, &QAction::triggered, this, [this] { ChooseAndOpen(); });
-  file->addSeparator();
-  QAction* quit = file->addAction("E&xit");
-  quit->setShortcut(QKeySequence::Quit);
-  connect(quit, &QAction::triggered, this, &QWidget::close);
-
+  e.OnChange = [this](TCustomWordloomEdit&) {
+    UpdateTitle();
+    UpdateEditActions();
+  };
+  BuildMenus();
+  ResetDocument();
   statusBar()->showMessage("Ready");
-  UpdateTitle();
-  FViewer->setFocus();
+  FEditor->setFocus();
 }
 
 TInkmereMainWindow::~TInkmereMainWindow() = default;
 
-bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
-  std::string error, warnings;
-  bool ok = false;
-  FViewer->Guarded([&] { ok = OpenFileInViewer(FViewer->Core(), Path, error, &warnings); });
-  if (!ok) {
-    FFileName.clear();
+TCustomWordloomEdit& TInkmereMainWindow::Editor() { return FEditor->Editor(); }
+
+void TInkmereMainWindow::BuildMenus() {
+  // Qt's standard key, or the usual one where the platform theme defines none (Save As and
+  // Quit have no standard key without a desktop theme).
+  auto keys = [](QKeySequence::StandardKey std, QKeySequence fallback) {
+    QList<QKeySequence> k = QKeySequence::keyBindings(std);
+    if (k.isEmpty()) k.append(fallback);
+    return k;
+  };
+  auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& key, auto slot) {
+    QAction* a = menu->addAction(text);
+    a->setShortcuts(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, slot] { FEditor->Guarded([&] { slot(); }); });
+    return a;
+  };
+  QMenu* file = menuBar()->addMenu("&File");
+  add(file, "&New", keys(QKeySequence::New, QKeySequence("Ctrl+N")), [this] { NewDocument(); });
+  add(file, "&Open...", keys(QKeySequence::Open, QKeySequence("Ctrl+O")), [this] {
+    if (!CanCloseDocument()) return;
+    TDocFileFormat format = TDocFileFormat::WLF;
+    std::filesystem::path p = ChooseOpenFile(format);
+    if (!p.empty()) OpenFile(p);
+  });
+  add(file, "&Save", keys(QKeySequence::Save, QKeySequence("Ctrl+S")), [this] { Save(); });
+  add(file, "Save &As...", keys(QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")), [this] { SaveAs(); });
+  file->addSeparator();
+  add(file, "E&xit", keys(QKeySequence::Quit, QKeySequence("Ctrl+Q")), [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  FUndo = add(edit, "&Undo", keys(QKeySequence::Undo, QKeySequence("Ctrl+Z")), [this] {
+    Editor().Undo();
     UpdateTitle();
-    ShowError(QString("Cannot open \"%1\":\n%2")
-                  .arg(QString::fromStdString(Path.string()), QString::fromStdString(error)));
-    return false;
-  }
-  FFileName = Path;
-  UpdateTitle();
-  if (!warnings.empty())
-    statusBar()->showMessage(QString("Opened with changes: ") + QString::fromStdString(warnings));
-  FViewer->viewport()->update();
-  return true;
+    UpdateEditActions();
+  });
+  FRedo = add(edit, "&Redo", keys(QKeySequence::Redo, QKeySequence("Ctrl+Shift+Z")), [this] {
+    Editor().Redo();
+    UpdateTitle();
+    UpdateEditActions();
+  });
+  edit->addSeparator();
+  add(edit, "Select &All", keys(QKeySequence::SelectAll, QKeySequence("Ctrl+A")), [this] { Editor().SelectAll(); });
+  // The edit actions follow the document when the menu opens (and after every change).
+  connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditActions(); });
+
+  QMenu* format = menuBar()->addMenu("F&ormat");
+  add(format, "&Bold", keys(QKeySequence::Bold, QKeySequence("Ctrl+B")), [this] { ApplyFontStyle(fsBold); });
+  add(format, "&Italic", keys(QKeySequence::Italic, QKeySequence("Ctrl+I")), [this] { ApplyFontStyle(fsItalic); });
+  add(format, "&Underline", keys(QKeySequence::Underline, QKeySequence("Ctrl+U")), [this] { ApplyFontStyle(fsUnderline); });
+  format->addSeparator();
+  add(format, "Align &Left", {QKeySequence("Ctrl+L")}, [this] { ApplyAlignment(wlaLeft); });
+  add(format, "Align &Center", {QKeySequence("Ctrl+E")}, [this] { ApplyAlignment(wlaCenter); });
+  add(format, "Align &Right", {QKeySequence("Ctrl+R")}, [this] { ApplyAlignment(wlaRight); });
+  add(format, "&Justify", {QKeySequence("Ctrl+J")}, [this] { ApplyAlignment(wlaJustify); });
 }
 
-void TInkmereMainWindow::ChooseAndOpen() {
-  QString name = QFileDialog::getOpenFileName(this, "Open", QString(),
-                                              "Wordloom Files (*.wlf);;Text Files (*.txt);;All Files (*)");
-  if (!name.isEmpty()) OpenFile(name.toStdString());
+void TInkmereMainWindow::UpdateEditActions() {
+  FEditor->Guarded([&] {
+    if (FUndo) FUndo->setEnabled(Editor().CanUndo());
+    if (FRedo) FRedo->setEnabled(Editor().CanRedo());
+  });
+}
+
+QString TInkmereMainWindow::Caption() const {
+  std::filesystem::path shown = FFileName.empty() ? std::filesystem::path(kDefaultFileName) : FFileName;
+  QString title = QString::fromStdString(shown.filename().string()) + "[*]";
+  if (!FNamed) title += " (*)";
+  return title + " - Inkmere";
 }
 
 void TInkmereMainWindow::UpdateTitle() {
-  if (FFileName.empty())
-    setWindowTitle("Inkmere");
-  else
-    setWindowTitle(QString::fromStdString(FFileName.filename().string()) + " - Inkmere");
+  setWindowTitle(Caption());
+  bool modified = false;
+  FEditor->Guarded([&] { modified = Editor().GetModified(); });
+  setWindowModified(modified);
 }
+
+void TInkmereMainWindow::closeEvent(QCloseEvent* Event) {
+  if (CanCloseDocument())
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+void TInkmereMainWindow::ApplyFontStyle(int Style) { Editor().ToggleFontStyle(TFontStyles(Style)); }
+
+void TInkmereMainWindow::ApplyAlignment(int Alignment) { Editor().SetAlignment(TWLAlignment(Alignment)); }

@@ -1,6 +1,7 @@
 #include "app/ui/ViewerDocument.h"
 
 #include "app/cli/DocumentFiles.h"
+#include "engine/CWLDataRoot.h"
 #include "engine/CWLDataTypes.h"
 #include "layout/WLWLData.h"
 #include "layout/Wordloom.h"
@@ -13,14 +14,14 @@ void ConfigureProgramViewer(TCustomWordloom& Viewer) {
 }
 
 bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path, std::string& Error,
-                      std::string* Warnings) {
+                      std::string* Warnings, TDocumentFileInfo* Info) {
   Viewer.Clear();
   Viewer.SetBackgroundBitmap(nullptr);
   Viewer.SetBackgroundStyle(bsNoBitmap);
   Viewer.SetColor(clNone);
   TDocumentFileInfo info;
   bool ok = LoadDocumentFile(Viewer.GetData(), Path, info, Error, TLoadMode::Lenient);
-  if (Warnings) *Warnings = ok ? DescribeWLFWarnings(info.Warnings) : std::string();
+  if (Warnings) *Warnings = ok ? DescribeLoadWarnings(info) : std::string();
   if (ok) {
     if (info.Background.Image) Viewer.SetBackgroundBitmap(info.Background.Image.get());
     if (info.Background.Style >= bsNoBitmap && info.Background.Style <= bsCentered)
@@ -38,5 +39,6 @@ bool OpenFileInViewer(TCustomWordloom& Viewer, const std::filesystem::path& Path
     Viewer.Clear();
   }
   Viewer.Format();
+  if (Info) *Info = ok ? std::move(info) : TDocumentFileInfo();
   return ok;
 }

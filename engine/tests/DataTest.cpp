@@ -34,8 +34,21 @@ TEST_F(DataTest, AddingBuildsParagraphs) {
   EXPECT_EQ(D.ParagraphFirstItem(1), 0);
   EXPECT_EQ(D.ParagraphLastItem(0), 1);
   EXPECT_EQ(D.ParagraphLastItem(5), 5);
+  EXPECT_EQ(D.ParagraphLastItem(4), 5);  // the last paragraph ends at the last item
+  EXPECT_EQ(D.ParagraphLastItem(2), 2);  // a break starts the next one
   EXPECT_TRUE(D.StartsParagraph(2));
   EXPECT_FALSE(D.StartsLine(5));
+  // Inserting as is: at the end too, with its checkpoint linked; beyond the end is an error.
+  auto last = std::make_unique<TWLTextItemInfo>();
+  last->Checkpoint = std::make_unique<TWLCPInfo>();
+  last->Checkpoint->Name = "end";
+  D.InsertItemAsIs(D.ItemCount(), "mno", std::move(last));
+  ASSERT_EQ(D.ItemCount(), 7);
+  EXPECT_EQ(D.GetItemTextRaw(6), "mno");
+  EXPECT_EQ(D.CheckpointCount(), 1);
+  EXPECT_EQ(D.GetLastCheckpoint(), D.GetItem(6)->Checkpoint.get());
+  EXPECT_THROW(D.InsertItemAsIs(D.ItemCount() + 1, "x", std::make_unique<TWLTextItemInfo>()), EWordloomError);
+  EXPECT_EQ(D.ItemCount(), 7);
 }
 
 TEST_F(DataTest, MarkersNeverEndAParagraphAndLineBreaksStayInIt) {
@@ -164,6 +177,51 @@ TEST_F(DataTest, ComparesPositionsInOneDocument) {
   D.AppendText("cd", 0, 0);
   EXPECT_EQ(TCustomWLData::ComparePositions(&D, 0, 2, &D, 1, 1), -1);
   EXPECT_EQ(TCustomWLData::ComparePositions(&D, 1, 1, &D, 1, 1), 0);
+  EXPECT_EQ(TCustomWLData::ComparePositions(&D, 0, 1, &D, 0, 2), -1);  // two offsets in one item
+  EXPECT_EQ(TCustomWLData::ComparePositions(&D, 0, 2, &D, 0, 1), 1);
   TWLStandaloneData other;
   EXPECT_THROW(TCustomWLData::ComparePositions(&D, 0, 1, &other, 0, 1), EWordloomError);
+}
+
+namespace {
+// A document nested in an item of another, and an item holding two of them (as a table does).
+struct TNestedDoc : TWLStandaloneData {
+  TCustomWLData* Parent = nullptr;
+  int Owner = -1;
+  TCustomWLData* GetParentData() const override { return Parent; }
+  int GetParentItemNo() const override { return Owner; }
+};
+struct TNestingItem : TWLTabItemInfo {
+  std::vector<TCustomWLData*> Docs;
+  int GetSubDocumentCount() const override { return static_cast<int>(Docs.size()); }
+  TCustomWLData* GetSubDocument(int Index) const override { return Docs[static_cast<size_t>(Index)]; }
+};
+}  // namespace
+
+TEST_F(DataTest, ComparesPositionsAcrossNestedDocuments) {
+  TNestedDoc first, second;
+  first.AppendText("x", 0, 0);
+  second.AppendText("y", 0, 0);
+  D.AppendText("ab", 0, 0);
+  auto owner = std::make_unique<TNestingItem>();
+  owner->Docs = {&first, &second};
+  D.AddItem("", std::move(owner));
+  D.AppendText("cd", 0, 0);
+  for (TNestedDoc* n : {&first, &second}) {
+    n->Parent = &D;
+    n->Owner = 1;
+  }
+  using C = TCustomWLData;
+  // Offset 0 is before the item, so before everything inside it; offset 1 after.
+  EXPECT_EQ(C::ComparePositions(&D, 1, 0, &first, 0, 1), -1);
+  EXPECT_EQ(C::ComparePositions(&first, 0, 1, &D, 1, 0), 1);
+  EXPECT_EQ(C::ComparePositions(&D, 1, 1, &first, 0, 1), 1);
+  EXPECT_EQ(C::ComparePositions(&first, 0, 1, &D, 1, 1), -1);
+  // Sub-documents in their order; other items by index.
+  EXPECT_EQ(C::ComparePositions(&first, 0, 2, &second, 0, 1), -1);
+  EXPECT_EQ(C::ComparePositions(&second, 0, 1, &first, 0, 2), 1);
+  EXPECT_EQ(C::ComparePositions(&D, 0, 2, &second, 0, 1), -1);
+  EXPECT_EQ(C::ComparePositions(&D, 2, 1, &first, 0, 1), 1);
+  EXPECT_EQ(C::ComparePositions(&first, 0, 1, &first, 0, 1), 0);
+  for (TNestedDoc* n : {&first, &second}) n->Parent = nullptr;
 }

@@ -47,6 +47,12 @@ TEST(StyleSimilarity, ColorSimilarity) {
   // 255 * 100 / 255 = 100 off for red, both have a bright byte.
   EXPECT_EQ(ColorSimilarity(clRed, clBlack, 100, 7), -100);
   EXPECT_EQ(ColorSimilarity(RGBColor(10, 20, 30), clBlack, 255, 7), -60 + 7);
+  // A byte above 64 makes a colour bright; the bonus needs both alike.
+  EXPECT_EQ(ColorSimilarity(RGBColor(64, 0, 0), clBlack, 255, 7), -64 + 7);
+  EXPECT_EQ(ColorSimilarity(RGBColor(65, 0, 0), clBlack, 255, 7), -65);
+  EXPECT_EQ(ColorSimilarity(RGBColor(0, 65, 0), clBlack, 255, 7), -65);
+  EXPECT_EQ(ColorSimilarity(RGBColor(0, 0, 65), clBlack, 255, 7), -65);
+  EXPECT_EQ(ColorSimilarity(RGBColor(0, 0, 65), RGBColor(65, 0, 0), 255, 7), -130 + 7);
   // System colours are resolved first.
   const TColor table[31] = {};
   SetSystemColorTable(table, 31);

@@ -4,11 +4,13 @@
 //   engine_tests --gtest_also_run_disabled_tests --gtest_filter=WLFCorpus.DISABLED_Generate
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "WLFTestFixtures.h"
+#include "platform/tests/OutcomeTable.h"
 #include "engine/WLFBlocks.h"
 #include "engine/WLFCodec.h"
 #include "engine/WLFFiles.h"
@@ -171,9 +173,10 @@ std::map<std::string, std::string> Damaged(const std::map<std::string, std::stri
   return out;
 }
 
-// Every reading path over one file. Returns whether the whole-document load succeeded.
-bool ExerciseFile(const std::string& bytes) {
-  bool ok = false;
+// Every reading path over one file. Returns the outcome of the whole-document loads, strict
+// and lenient: "ok" or "fail", the format, the warnings and the number of items.
+std::string ExerciseFile(const std::string& bytes) {
+  std::string outcome;
   for (int variant = 0; variant < 4; ++variant) {
     TWLStandaloneData d;
     HookHost(d);
@@ -192,8 +195,14 @@ bool ExerciseFile(const std::string& bytes) {
       EXPECT_GE(index, 1);
       EXPECT_LE(index, d.ItemCount());
     } else {
-      bool loaded = LoadDocumentFromBytes(d, bytes, &layout, &back).Ok;
-      if (variant == 0) ok = loaded;
+      TWLLoadResult r = LoadDocumentFromBytes(d, bytes, &layout, &back);
+      static const char* const kFormats[] = {"wlf", "text", "unicode"};
+      char warnings[8];
+      std::snprintf(warnings, sizeof warnings, "%02X", static_cast<unsigned>(r.Warnings));
+      if (!outcome.empty()) outcome += ' ';
+      outcome += std::string(variant & 1 ? "lenient=" : "strict=") + (r.Ok ? "ok/" : "fail/") +
+                 kFormats[static_cast<int>(r.Format)] + "/" + warnings + "/" + std::to_string(d.ItemCount()) +
+                 (r.OddByteReplaced ? "/odd" : "");
     }
     if (d.ItemCount() > 0) {
       EXPECT_TRUE(d.GetItem(0)->StartsParagraph());
@@ -205,7 +214,7 @@ bool ExerciseFile(const std::string& bytes) {
     std::string text;
     EXPECT_TRUE(d.ExportText(text, nullptr, 0, variant & 1, true));
   }
-  return ok;
+  return outcome;
 }
 }  // namespace
 
@@ -255,15 +264,63 @@ TEST(WLFCorpus, SamplesLoadAndRoundTrip) {
     }
 }
 
+// Each damaged file fails or loads, strictly and leniently, with the warnings and items pinned
+// in damaged_outcomes.txt.
 TEST(WLFCorpus, DamagedFilesFailOrLoadCleanly) {
   RegisterTestClasses();
   std::vector<fs::path> files = FilesIn(kData / "damaged");
   ASSERT_GE(files.size(), 100u);
-  int loaded = 0;
+  std::map<std::string, std::string> outcomes;
   for (const fs::path& p : files) {
     SCOPED_TRACE(p.filename().string());
-    if (ExerciseFile(ReadAll(p))) ++loaded;
+    outcomes[p.filename().string()] = ExerciseFile(ReadAll(p));
   }
-  // Most damaged WLF must be refused; the text-like ones load as text.
-  EXPECT_LT(loaded, static_cast<int>(files.size()));
+  ExpectPinnedOutcomes(kData / "damaged_outcomes.txt", outcomes);
+}
+
+namespace {
+// Read, write, read: the second document equals the first in everything WLF stores, in both
+// variants, whatever the first read made of the file (a failed read keeps what it read).
+void ExpectStableRoundTrip(const std::string& bytes, int variant) {
+  TWLStandaloneData d;
+  HookHost(d);
+  d.WLFOptions = wlMainWindowWLFOptions | wlfoSaveDocProperties | wlfoLoadDocProperties;
+  if (variant & 1)
+    d.WLFOptions |= wlfoConvUnknownStylesToZero | wlfoConvLargeImageIdxToZero | wlfoIgnoreUnknownPicFmt |
+                    wlfoIgnoreUnknownCtrls;
+  if (variant & 2) d.Options &= ~wloTagsArePChars;
+  TWLLayoutInfo layout;
+  TWLBackgroundInfo back;
+  int index = 0;
+  d.ReadWLF(bytes, index, &layout, &back, true);
+  const std::string first = WLFDocumentDigest(d) + WLFBlocksDigest(layout, back);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    d.WLFOptions = static_cast<TWLFOptions>(binary ? d.WLFOptions | wlfoSaveBinary : d.WLFOptions & ~wlfoSaveBinary);
+    std::string out;
+    ASSERT_TRUE(d.WriteWLF(out, 0, nullptr, &layout, &back));
+    TWLStandaloneData e;
+    HookHost(e);
+    e.Options = d.Options;
+    e.WLFOptions = d.WLFOptions;
+    TWLLayoutInfo layout2;
+    TWLBackgroundInfo back2;
+    int at = 0;
+    ASSERT_TRUE(e.ReadWLF(out, at, &layout2, &back2, true)) << out;
+    EXPECT_EQ(first, WLFDocumentDigest(e) + WLFBlocksDigest(layout2, back2)) << out;
+  }
+}
+}  // namespace
+
+TEST(WLFCorpus, EveryFileReadWriteReadIsUnchanged) {
+  RegisterTestClasses();
+  std::vector<fs::path> files = FilesIn(kData / "wlf");
+  for (const fs::path& p : FilesIn(kData / "damaged")) files.push_back(p);
+  for (const fs::path& p : FilesIn(kData / "roundtrip")) files.push_back(p);
+  ASSERT_GE(files.size(), 100u);
+  for (const fs::path& p : files)
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(p.filename().string() + " variant " + std::to_string(variant));
+      ExpectStableRoundTrip(ReadAll(p), variant);
+    }
 }

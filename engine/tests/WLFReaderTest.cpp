@@ -55,6 +55,31 @@ TEST(WLFWriter, GroupsTextAndMarksContinuation) {
   EXPECT_EQ(DumpItems(back), DumpItems(d));
 }
 
+// Text items differing only in their hint are records of their own; a selection that ends at
+// offset 0 of a non-text item leaves that item out.
+TEST(WLFWriter, HintsSplitRecordsAndSelectionsEndBeforeTheirLastItem) {
+  TWLStandaloneData d;
+  d.WLFOptions &= ~wlfoSaveBinary;
+  d.AppendText("a", 0, 0);
+  d.AppendText("b", 0, 0);
+  d.GetItem(1)->Hint = "h";
+  EXPECT_EQ(Lines(Write(d)), (std::vector<std::string>{"-8 1 3", "0 1 0 0 0 0", "a", "0 1 0 0 0 0 \"h\"", "b"}));
+  TWLStandaloneData s;
+  s.WLFOptions &= ~wlfoSaveBinary;
+  s.AppendText("ab", 0, 0);
+  s.AddBreak(1, 0, clNone);
+  s.AppendText("cd", 0, 0);
+  for (int endOffs : {0, 1}) {
+    TWLItemRange r{0, 1, 1, endOffs};
+    std::string out;
+    ASSERT_TRUE(s.WriteWLF(out, 2, &r, nullptr, nullptr));
+    TWLStandaloneData back;
+    int index = 0;
+    ASSERT_TRUE(back.ReadWLF(out, index, nullptr, nullptr, true));
+    EXPECT_EQ(DumpItems(back), endOffs == 0 ? "0/0//ab\n" : "0/0//ab\n-1/0/\n") << endOffs;
+  }
+}
+
 TEST(WLFWriter, BreaksTabsAndMarkersKeepTheirPropertiesInTheUsualRecordShape) {
   TWLStandaloneData d;
   d.WLFOptions &= ~wlfoSaveBinary;
@@ -159,6 +184,36 @@ TEST(WLFReader, TextIsConvertedToItsStyle) {
   // Half a UTF-16 unit at the end of a line is dropped, not a reason to refuse the file.
   ASSERT_TRUE(Read(d, {"-8 1 3", "1 1 0 8 3 0", "41004200C3"}));
   EXPECT_EQ(BytesToUtf16(d.GetItemTextRaw(2)), u"AB");
+  // So is an odd byte at the end of a raw Unicode line (binary WLF) that the data ends in.
+  TWLStandaloneData raw;
+  raw.Style->TextStyles[1].Unicode = true;
+  const std::string bytes = std::string("-8 1 3\r\n1 1 0 8 0 0\r\n") + std::string("A\0B", 3);
+  int index = 0;
+  ASSERT_TRUE(raw.ReadWLF(bytes, index, nullptr, nullptr, true));
+  ASSERT_EQ(raw.ItemCount(), 1);
+  EXPECT_EQ(BytesToUtf16(raw.GetItemTextRaw(0)), u"A");
+}
+
+// An index equal to the table's size is beyond it.
+TEST(WLFReader, StyleIndexAtTheTableSize) {
+  TWLStandaloneData d;
+  const int texts = d.Style->TextStyles.Count(), paras = d.Style->ParaStyles.Count();
+  EXPECT_TRUE(Read(d, {"-8 1 3", std::to_string(texts - 1) + " 1 " + std::to_string(paras - 1) + " 0 0 0", "x"}));
+  TWLStandaloneData t;
+  EXPECT_FALSE(Read(t, {"-8 1 3", std::to_string(texts) + " 1 0 0 0 0", "x"}));
+  EXPECT_EQ(t.WLFWarnings, wlwStyleIndexReplaced);
+  TWLStandaloneData p;
+  EXPECT_FALSE(Read(p, {"-8 1 3", "0 1 " + std::to_string(paras) + " 0 0 0", "x"}));
+  EXPECT_EQ(p.WLFWarnings, wlwStyleIndexReplaced);
+}
+
+// A line break needs a line to break: after a full-line item, or first, the item starts a
+// paragraph; after text it joins that text's paragraph.
+TEST(WLFReader, LineBreakFlagsWhereThereIsNoLine) {
+  TWLStandaloneData d;
+  ASSERT_TRUE(Read(d, {"-8 1 3", "0 1 0 4 0 0", "first", "-1 0 0 0 0 0", "0 1 0 4 0 0", "after break", "0 1 1 0 0 0",
+                       "a", "0 1 0 4 0 0", "b"}));
+  EXPECT_EQ(DumpItems(d), "0/0//first\n-1/0/\n0/0//after break\n0/1//a\n0/1/L/b\n");
 }
 
 TEST(WLFReader, PicturesOfUnknownClassOrBadData) {

@@ -178,6 +178,9 @@ TEST(WLFFiles, LoadAndSaveEveryFormat) {
   }
   EXPECT_EQ(DetectUnicodeBytes(""), TWLUnicodeDetection::Empty);
   EXPECT_EQ(DetectUnicodeBytes("abc"), TWLUnicodeDetection::OddSize);
+  EXPECT_EQ(DetectUnicodeBytes("\xFF\xFE" "A"), TWLUnicodeDetection::Unicode);  // the mark wins over the size
+  EXPECT_EQ(DetectUnicodeBytes("\xFE\xFF" "A"), TWLUnicodeDetection::Unicode);
+  EXPECT_EQ(DetectUnicodeBytes("\xFF"), TWLUnicodeDetection::OddSize);
   EXPECT_EQ(DetectUnicodeBytes("\xFE\xFF"), TWLUnicodeDetection::Unicode);
   EXPECT_EQ(DetectUnicodeBytes(std::string("ab\0c", 4)), TWLUnicodeDetection::Unicode);
   EXPECT_EQ(DetectUnicodeBytes("abcd"), TWLUnicodeDetection::Ansi);
@@ -186,3 +189,77 @@ TEST(WLFFiles, LoadAndSaveEveryFormat) {
   EXPECT_EQ(DetectUnicodeBytes(late), TWLUnicodeDetection::Ansi);  // beyond the 500 bytes looked at
 }
 
+
+// Plain text on this platform: UTF-16 by its mark or by zero bytes, UTF-8 with or without its
+// mark, Windows-1252 for the rest.
+TEST(WLFFiles, PlainTextEncodings) {
+  struct Case {
+    std::string Bytes;
+    TWLTextEncoding Encoding;
+    TWLDocumentFormat Format;
+    std::string Text;  // the document's paragraphs as UTF-8, one per line
+    bool OddByte;
+  };
+  const std::string bomLE = "\xFF\xFE", bomBE = "\xFE\xFF";
+  const Case cases[] = {
+      {bomLE + std::string("A\0B", 3), TWLTextEncoding::Utf16LE, TWLDocumentFormat::UnicodeText, "A\xEF\xBF\xBD\n", true},
+      {bomBE + std::string("\0A\0", 3), TWLTextEncoding::Utf16BE, TWLDocumentFormat::UnicodeText, "A\xEF\xBF\xBD\n", true},
+      {bomBE + std::string("\0A\0B", 4), TWLTextEncoding::Utf16BE, TWLDocumentFormat::UnicodeText, "AB\n", false},
+      {bomLE + U16(u"x\r\ny"), TWLTextEncoding::Utf16LE, TWLDocumentFormat::UnicodeText, "x\ny\n", false},
+      {U16(u"no mark"), TWLTextEncoding::Utf16LE, TWLDocumentFormat::UnicodeText, "no mark\n", false},
+      {"caf\xC3\xA9 \xD0\xBF\xD1\x80\r\n\xE4\xB8\xAD \xD8\xB9", TWLTextEncoding::Utf8, TWLDocumentFormat::AnsiText,
+       "caf\xC3\xA9 \xD0\xBF\xD1\x80\n\xE4\xB8\xAD \xD8\xB9\n", false},
+      {"\xEF\xBB\xBFmarked", TWLTextEncoding::Utf8, TWLDocumentFormat::AnsiText, "marked\n", false},
+      // A mark followed by what is not UTF-8 is still UTF-8: the bad byte becomes U+FFFD.
+      {"\xEF\xBB\xBF\xE9", TWLTextEncoding::Utf8, TWLDocumentFormat::AnsiText, "\xEF\xBF\xBD\n", false},
+      {"plain ascii", TWLTextEncoding::Utf8, TWLDocumentFormat::AnsiText, "plain ascii\n", false},
+      {"caf\xE9 \x80 \x81", TWLTextEncoding::Windows1252, TWLDocumentFormat::AnsiText, "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81\n", false},
+      {"\xC0\xAF", TWLTextEncoding::Windows1252, TWLDocumentFormat::AnsiText, "\xC3\x80\xC2\xAF\n", false},  // overlong
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Bytes));
+    EXPECT_EQ(DetectTextEncoding(c.Bytes), c.Encoding);
+    for (bool unicodeStyle : {true, false}) {
+      TWLStandaloneData d;
+      d.Style->TextStyles[0].Unicode = unicodeStyle;
+      TWLLoadResult r = LoadDocumentFromBytes(d, c.Bytes);
+      ASSERT_TRUE(r.Ok);
+      EXPECT_EQ(r.Format, c.Format);
+      EXPECT_EQ(r.Encoding, c.Encoding);
+      EXPECT_EQ(r.OddByteReplaced, c.OddByte);
+      if (!unicodeStyle) continue;  // an 8-bit style keeps only what its code page holds
+      std::string text;
+      for (int i = 0; i < d.ItemCount(); ++i) text += Utf16ToUtf8(BytesToUtf16(d.GetItemTextRaw(i))) + "\n";
+      EXPECT_EQ(text, c.Text);
+    }
+  }
+}
+
+// "txt" is UTF-8 without a mark, whatever code pages the 8-bit text is in; "txt:unicode" stays
+// UTF-16LE with its mark; the exact 8-bit export stays.
+TEST(WLFFiles, SystemTextIsUtf8) {
+  TWLStandaloneData d;
+  TFontInfo& cyr = d.Style->TextStyles.Add();
+  cyr.Charset = 204;  // Windows-1251
+  TFontInfo& uni = d.Style->TextStyles.Add();
+  uni.Unicode = true;
+  int c = d.Style->TextStyles.Count() - 2, u = c + 1;
+  d.AppendText("caf\xE9", 0, 0);
+  d.AppendText("\xEF", c, -1);
+  d.AppendTextW(std::u16string(u"\u4E2D") + char16_t(0xD800) + u"!", u, 0);
+  std::string out;
+  ASSERT_TRUE(SaveDocumentToBytes(d, TWLSaveFormat::SystemText, out));
+  EXPECT_EQ(out, "caf\xC3\xA9\xD0\xBF\r\n\xE4\xB8\xAD\xEF\xBF\xBD!");
+  std::string unicode;
+  ASSERT_TRUE(SaveDocumentToBytes(d, TWLSaveFormat::UnicodeText, unicode));
+  EXPECT_EQ(unicode.substr(0, 6), std::string("\xFF\xFE" "c\0a\0", 6));
+  std::string ansi;
+  ASSERT_TRUE(SaveDocumentToBytes(d, TWLSaveFormat::AnsiText, ansi));
+  EXPECT_EQ(ansi.substr(0, 5), "caf\xE9\xEF");
+  // What "txt" wrote reads back as the same text.
+  TWLStandaloneData e;
+  e.Style->TextStyles[0].Unicode = true;
+  ASSERT_TRUE(LoadDocumentFromBytes(e, out).Ok);
+  ASSERT_EQ(e.ItemCount(), 2);
+  EXPECT_EQ(Utf16ToUtf8(BytesToUtf16(e.GetItemTextRaw(0))), "caf\xC3\xA9\xD0\xBF");
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DataTestUtil.h"
+#include "WLFDocumentDigest.h"
 #include "engine/WLFStyleStreams.h"
 #include "engine/WLItemImageList.h"
 #include "engine/WLItemRegistry.h"
@@ -213,79 +214,7 @@ inline void ExpectSameStyles(const TWLStyle& a, const TWLStyle& b) {
   EXPECT_EQ(StylesBytes(a), StylesBytes(b));
 }
 
-inline void ExpectSameCheckpoint(const TWLCPInfo* a, const TWLCPInfo* b, int i) {
-  ASSERT_EQ(a == nullptr, b == nullptr) << "checkpoint of item " << i;
-  if (!a) return;
-  EXPECT_EQ(a->Name, b->Name);
-  EXPECT_EQ(a->Tag, b->Tag);
-  EXPECT_EQ(a->RaiseEvent, b->RaiseEvent);
-  EXPECT_EQ(a->Persistent, b->Persistent);
-}
-
 inline void ExpectSameItems(const TCustomWLData& a, const TCustomWLData& b) {
   ASSERT_EQ(DumpItems(a), DumpItems(b));
-  for (int i = 0; i < a.ItemCount(); ++i) {
-    TCustomWLItemInfo *x = a.GetItem(i), *y = b.GetItem(i);
-    SCOPED_TRACE("item " + std::to_string(i));
-    EXPECT_EQ(typeid(*x), typeid(*y));
-    EXPECT_EQ(a.GetItemTextRaw(i), b.GetItemTextRaw(i));
-    EXPECT_EQ(x->ItemFlags, y->ItemFlags);
-    EXPECT_EQ(x->Tag, y->Tag);
-    EXPECT_EQ(x->Hint, y->Hint);
-    ExpectSameCheckpoint(x->Checkpoint.get(), y->Checkpoint.get(), i);
-    for (int p = 1; p <= wleipLast; ++p) {
-      int vx = 0, vy = 0;
-      bool hx = x->GetExtraIntProperty(TWLExtraItemProperty(p), vx);
-      bool hy = y->GetExtraIntProperty(TWLExtraItemProperty(p), vy);
-      EXPECT_EQ(hx, hy);
-      EXPECT_EQ(vx, vy) << "property " << p;
-    }
-    for (int p = 1; p <= wleispLast; ++p) {
-      std::string vx, vy;
-      x->GetExtraStrProperty(TWLExtraItemStrProperty(p), vx);
-      y->GetExtraStrProperty(TWLExtraItemStrProperty(p), vy);
-      EXPECT_EQ(vx, vy) << "string property " << p;
-    }
-    if (auto* g = dynamic_cast<TWLGraphicItemInfo*>(x)) {
-      auto* h = static_cast<TWLGraphicItemInfo*>(y);
-      ASSERT_TRUE(h->Image);
-      EXPECT_EQ(g->Image->ClassName(), h->Image->ClassName());
-      EXPECT_EQ(g->Image->SaveToBytes(), h->Image->SaveToBytes());
-      EXPECT_EQ(g->VAlign, h->VAlign);
-    }
-    if (auto* bl = dynamic_cast<TWLBulletItemInfo*>(x)) {
-      auto* c = static_cast<TWLBulletItemInfo*>(y);
-      EXPECT_EQ(bl->ImageIndex, c->ImageIndex);
-      EXPECT_EQ(bl->GetImageListTag(), c->GetImageListTag());
-    }
-    if (auto* hs = dynamic_cast<TWLHotspotItemInfo*>(x)) {
-      EXPECT_EQ(hs->HotImageIndex, static_cast<TWLHotspotItemInfo*>(y)->HotImageIndex);
-    }
-    if (auto* br = dynamic_cast<TWLBreakItemInfo*>(x)) {
-      auto* c = static_cast<TWLBreakItemInfo*>(y);
-      EXPECT_EQ(br->Width, c->Width);
-      EXPECT_EQ(br->Style, c->Style);
-      EXPECT_EQ(br->Color, c->Color);
-    }
-    if (auto* ct = dynamic_cast<TWLControlItemInfo*>(x)) {
-      auto* c = static_cast<TWLControlItemInfo*>(y);
-      ASSERT_TRUE(c->Control);
-      EXPECT_EQ(ct->Control->SaveToBytes(), c->Control->SaveToBytes());
-      EXPECT_EQ(ct->VAlign, c->VAlign);
-    }
-    if (auto* t = dynamic_cast<TWLTabItemInfo*>(x)) {
-      EXPECT_EQ(t->TextStyleNo, static_cast<TWLTabItemInfo*>(y)->TextStyleNo);
-    }
-    if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(x)) {
-      auto* c = static_cast<TWLMarkerItemInfo*>(y);
-      EXPECT_EQ(m->ListIndex, c->ListIndex);
-      EXPECT_EQ(m->Level, c->Level);
-      EXPECT_EQ(m->StartFrom, c->StartFrom);
-      EXPECT_EQ(m->Reset, c->Reset);
-      EXPECT_EQ(m->GetLinkedTextStyle(), c->GetLinkedTextStyle());
-    }
-  }
-  EXPECT_EQ(a.CheckpointCount(), b.CheckpointCount());
-  ExpectSameCheckpoint(a.GetPendingCheckpoint(), b.GetPendingCheckpoint(), -1);
-  EXPECT_EQ(a.DocProperties, b.DocProperties);
+  EXPECT_EQ(WLFItemsDigest(a), WLFItemsDigest(b));
 }

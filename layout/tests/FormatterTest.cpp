@@ -34,8 +34,9 @@ const DumpCase kCases[] = {
      "0 1 5 5 5 30 13 0 1 0\n"
      "0 7 5 5 18 30 13 0 1 0\n"
      "DocumentWidth 50 DocumentHeight 36\n"},
+    // Only one space is consumed at the wrap; the other stays at the end of the upper line.
     {"TwoSpacesAtWrap", 60, [](TWLStyle&, TWLLayoutDumpData& d) { d.AppendText("hello  world", 0, 0); },
-     "0 1 5 5 5 30 13 0 1 0\n"
+     "0 1 6 5 5 36 13 0 1 0\n"
      "0 8 5 5 18 30 13 0 1 0\n"
      "DocumentWidth 50 DocumentHeight 36\n"},
     {"LongWordIsCut", 40, [](TWLStyle&, TWLLayoutDumpData& d) { d.AppendText("abcdefghijkl", 0, 0); },
@@ -195,6 +196,104 @@ const DumpCase kCases[] = {
      "1 0 0 11 5 82 13 0 0 0\n"
      "2 1 4 93 5 24 13 0 0 0\n"
      "DocumentWidth 190 DocumentHeight 23\n"},
+    // A stop exactly at the line's right edge (90) still fits on the line.
+    {"LeftTabStopAtTheRightEdge", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Tabs.Add(90, wltaLeft);
+       d.AppendText("a", 0, 2);
+       d.AddTab(0, -1);
+     },
+     "0 1 1 5 5 6 13 0 1 0\n"
+     "1 0 0 11 5 84 13 0 0 0\n"
+     "DocumentWidth 90 DocumentHeight 23\n"},
+    {"RightTabStopAtTheRightEdge", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Tabs.Add(90, wltaRight);
+       d.AppendText("a", 0, 2);
+       d.AddTab(0, -1);
+       d.AppendText("bc", 0, -1);
+     },
+     "0 1 1 5 5 6 13 0 1 0\n"
+     "1 0 0 11 5 72 13 0 0 0\n"
+     "2 1 2 83 5 12 13 0 0 0\n"
+     "DocumentWidth 90 DocumentHeight 23\n"},
+    // The text after a right or centred tab is wider than the room before the stop.
+    {"RightTabTextTooWide", 200,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Tabs.Add(40, wltaRight);
+       d.AppendText("a", 0, 2);
+       d.AddTab(0, -1);
+       d.AppendText("bcdefgh", 0, -1);
+     },
+     "0 1 1 5 5 6 13 0 1 0\n"
+     "1 0 0 11 5 0 13 0 0 0\n"
+     "2 1 7 11 5 42 13 0 0 0\n"
+     "DocumentWidth 190 DocumentHeight 23\n"},
+    {"CentredTabTextTooWide", 200,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Tabs.Add(40, wltaCenter);
+       d.AppendText("a", 0, 2);
+       d.AddTab(0, -1);
+       d.AppendText("bcdefghijklmn", 0, -1);
+     },
+     "0 1 1 5 5 6 13 0 1 0\n"
+     "1 0 0 11 5 0 13 0 0 0\n"
+     "2 1 13 11 5 78 13 0 0 0\n"
+     "DocumentWidth 190 DocumentHeight 23\n"},
+    // Only a space remains of the item when the line wraps.
+    {"WrapAtTheItemsLastSpace", 60,
+     [](TWLStyle&, TWLLayoutDumpData& d) {
+       d.AppendText("abcdefgh ", 0, 0);
+       d.AppendText("ij", 1, -1);
+     },
+     "0 1 8 5 5 48 13 0 1 0\n"
+     "1 1 2 5 18 12 13 0 1 0\n"
+     "DocumentWidth 50 DocumentHeight 36\n"},
+    // The last line of a justified paragraph keeps its words where they are, however many.
+    {"JustifiedLastLineWithSeveralWords", 60,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Alignment = wlaJustify;
+       d.AppendText("aaaa bbbb c d", 0, 2);
+     },
+     "0 1 4 5 5 24 13 0 1 0\n"
+     "0 6 4 5 18 24 13 0 1 0\n"
+     "0 10 2 29 18 12 13 0 0 0\n"
+     "0 12 2 41 18 12 13 0 0 0\n"
+     "DocumentWidth 50 DocumentHeight 36\n"},
+    // An item wider than the text width (MaxTextWidth 30) makes an overfull line: centring does
+    // not move it left of its edge (the document is as wide as the item, for scrolling).
+    {"CentredOverfullLine", 40,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddPara(s).Alignment = wlaCenter;
+       d.MaxTextWidth = 30;
+       d.AddPicture("", std::make_unique<TTestPicture>(50, 10), 2, wlvaBaseline);
+     },
+     "0 0 0 5 5 52 12 0 1 0\n"
+     "DocumentWidth 52 DocumentHeight 22\n"},
+    // A piece that is a single trailing space at a wrap, continuing an item, is removed.
+    {"OneCharacterTrailingSpacePiece", 60,
+     [](TWLStyle&, TWLLayoutDumpData& d) {
+       d.AppendText("abcdefg", 0, 0);
+       d.AppendText(" ", 1, -1);
+       d.AppendText("hij", 0, -1);
+     },
+     "0 1 7 5 5 42 13 0 1 0\n"
+     "1 1 0 47 5 0 13 0 0 0\n"
+     "2 1 3 5 18 18 13 0 1 0\n"
+     "DocumentWidth 50 DocumentHeight 36\n"},
+    // In a paragraph with a reading order, justification counts as left alignment.
+    {"JustifiedBidiParagraphIsLeftAligned", 60,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       TParaInfo& p = AddPara(s);
+       p.Alignment = wlaJustify;
+       p.BiDiMode = wlbdLeftToRight;
+       d.AppendText("aa bb cc dd", 0, 2);
+     },
+     "0 1 2 5 5 12 13 0 1 0\n"
+     "0 3 3 17 5 18 13 0 0 0\n"
+     "0 6 3 35 5 18 13 0 0 0\n"
+     "0 10 2 5 18 12 13 0 1 0\n"
+     "DocumentWidth 50 DocumentHeight 36\n"},
     {"HangingIndentTabGoesToLeftIndent", 200,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
        TParaInfo& p = AddPara(s);
@@ -331,6 +430,32 @@ const DumpCase kCases[] = {
      },
      "0 0 0 5 6 24 11 0 1 0\n"
      "1 1 3 29 5 18 13 0 0 0\n"
+     "DocumentWidth 90 DocumentHeight 23\n"},
+    // Right to left: the marker piece (which reaches to the text) stands at the right, the text
+    // to its left; later lines end at the level's indent from the right; nothing leaves the
+    // margins.
+    {"RightToLeftBulletList", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddBulletList(s, /*LeftIndent*/ 24, /*FirstIndent*/ 0, /*MarkerIndent*/ 0);
+       TParaInfo& p = AddPara(s);
+       p.BiDiMode = wlbdRightToLeft;
+       p.Alignment = wlaRight;
+       AddMarker(d, 0, s.ParaStyles.Count() - 1);
+       d.AppendText("abc defgh ijklm nopq", 0, -1);
+     },
+     "0 0 0 71 6 24 11 0 1 0\n"
+     "1 1 9 17 5 54 13 0 0 0\n"
+     "1 11 10 11 18 60 13 0 1 0\n"
+     "DocumentWidth 90 DocumentHeight 36\n"},
+    {"RightToLeftBulletListAlignedLeft", 100,
+     [](TWLStyle& s, TWLLayoutDumpData& d) {
+       AddBulletList(s, 24, 0, 0);
+       AddPara(s).BiDiMode = wlbdRightToLeft;
+       AddMarker(d, 0, s.ParaStyles.Count() - 1);
+       d.AppendText("abc", 0, -1);
+     },
+     "0 0 0 23 6 24 11 0 1 0\n"
+     "1 1 3 5 5 18 13 0 0 0\n"
      "DocumentWidth 90 DocumentHeight 23\n"},
     {"ListLaterLinesAtLevelIndent", 70,
      [](TWLStyle& s, TWLLayoutDumpData& d) {

@@ -280,4 +280,27 @@ TEST_F(PaintTest, DrawEventsAreToldTheDocumentAndWhereInItTheyDraw) {
   EXPECT_EQ(paragraphs, (std::vector<int>{1, 2}));  // each paragraph's last item
 }
 
+// Only the hovered hyperlink takes the hover state: ordinary items have JumpID 0 too, the id of
+// the document's first hyperlink.
+TEST_F(PaintTest, HoverPaintsOnlyTheHoveredHyperlink) {
+  ASSERT_TRUE(style->TextStyles[4].Jump);
+  style->HoverColor = clRed;  // hyperlinks are hover sensitive
+  d().AppendText("plain ", 0, 0);
+  d().AppendText("link", 4, -1);
+  d().AppendText(" more", 0, -1);
+  d().AppendText("next", 0, 0);
+  v.Format();
+  std::vector<std::pair<std::string, bool>> runs;
+  style->OnDrawStyleText = [&](TWLStyle&, const std::string& text, TWLCanvas&, int, int, int, int, int, int,
+                               TWLTextDrawState state, TWLBiDiMode, TCustomWLData*, int, bool&) {
+    runs.push_back({text, (state & wltsHover) != 0});
+  };
+  v.MouseMove(M(5 + 6 * 8, 10));  // over "link"
+  ASSERT_EQ(d().HoveredJumpId, 0);
+  Paint(Rect(0, 0, 300, 200));
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"plain ", false}, {"link", true}, {" more", false}, {"next", false}};
+  EXPECT_EQ(runs, expected);
+}
+
 }  // namespace

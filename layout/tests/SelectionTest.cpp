@@ -47,6 +47,12 @@ TEST_F(SelectionTest, PicturesAndListMarkers) {
   EXPECT_EQ(pos, 1);  // right half: after it
   v.NearestDrawPosition(pic.Left + 2, pic.Top + 2, false, di, pos);
   EXPECT_EQ(pos, 0);
+  // Exactly at its middle counts as the right half.
+  ASSERT_EQ(pic.Width % 2, 0);
+  v.NearestDrawPosition(pic.Left + pic.Width / 2, pic.Top + 2, false, di, pos);
+  EXPECT_EQ(pos, 1);
+  v.NearestDrawPosition(pic.Left + pic.Width / 2 - 1, pic.Top + 2, false, di, pos);
+  EXPECT_EQ(pos, 0);
 
   v.Clear();
   AddBulletList(*style, 24, 0, 6);
@@ -301,3 +307,43 @@ TEST_F(SelectionTest, DragOutsideTheWindowAutoScrolls) {
 }
 
 }  // namespace
+
+// Lines pulled together by line spacing overlap: a point in the overlap finds the upper line's
+// piece when it lies beyond the lower line's text.
+TEST_F(SelectionTest, HitTestingThroughOverlappingLines) {
+  TParaInfo& tight = style->ParaStyles.Add();
+  tight.LineSpacing = 50;
+  const int para = style->ParaStyles.Count() - 1;
+  Text("abcdefgh ij", 0, para);
+  v.SetWindowSize(60, 200);
+  v.Format();
+  ASSERT_GE(d().DrawItemList.Count(), 2);
+  const TWLDrawLineInfo& upper = *d().DrawItemList[0];
+  const TWLDrawLineInfo& lower = *d().DrawItemList[1];
+  ASSERT_TRUE(lower.LineStart);
+  ASSERT_LT(lower.Top, upper.Top + upper.Height);  // they overlap
+  ASSERT_GT(upper.Width, lower.Width);
+  const int y = lower.Top + 1, x = lower.Left + lower.Width + 2;
+  EXPECT_EQ(v.GetDrawItemAtPoint(x, y), 0);
+  EXPECT_EQ(v.GetDrawItemAtPoint(lower.Left + 1, upper.Top + upper.Height), 1);
+}
+
+// The draw range of a paragraph starts one paragraph earlier (whose last line a change may
+// pull up) and ends with the paragraph.
+TEST_F(SelectionTest, ParagraphDrawRangeStartsAtThePreviousParagraph) {
+  Text("aa");
+  Text("bb");
+  Text("cc", 0, -1);
+  Text("dd");
+  v.Format();
+  ASSERT_EQ(d().DrawItemList.Count(), 4);
+  struct Case {
+    int First, Last, WantFirst, WantLast;
+  } cases[] = {{0, 0, 0, 0}, {1, 1, 0, 2}, {2, 2, 0, 2}, {3, 3, 1, 3}, {1, 3, 0, 3}};
+  for (const Case& c : cases) {
+    int first = -2, last = -2;
+    d().GetParagraphDrawRange(c.First, c.Last, first, last);
+    EXPECT_EQ(first, c.WantFirst) << c.First << ".." << c.Last;
+    EXPECT_EQ(last, c.WantLast) << c.First << ".." << c.Last;
+  }
+}

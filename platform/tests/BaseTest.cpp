@@ -14,6 +14,11 @@ TEST(IntegerHelpers, MulDivRoundsHalfAwayFromZero) {
       {12, 96, 72, 16},
       {2000000000, 2000000000, 2000000000, 2000000000},  // product needs 64 bits
       {1, 1, 0, -1},
+      // Results beyond int are -1 on both sides; the extremes themselves fit.
+      {-2000000000, 2000000000, 1, -1},
+      {2147483647, 2, 1, -1},
+      {-2147483647 - 1, 1, 1, -2147483647 - 1},
+      {2147483647, 1, 1, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
 }
@@ -36,4 +41,35 @@ TEST(Utf, RoundTripsAcrossPlanes) {
   EXPECT_EQ(u.size(), 5u);
   EXPECT_EQ(Utf16ToUtf8(u), s);
   EXPECT_EQ(BytesToUtf16(Utf16ToBytes(u)), u);
+}
+
+TEST(Utf, StrictValidity) {
+  struct Case {
+    const char* Bytes;
+    bool Valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xC2\x80", true},             // the first two-byte character
+      {"\xC1\xBF", false},            // overlong
+      {"\xDF\xBF", true},
+      {"\xE0\xA0\x80", true},         // the first three-byte character
+      {"\xE0\x9F\xBF", false},        // overlong
+      {"\xED\x9F\xBF", true},         // U+D7FF
+      {"\xED\xA0\x80", false},        // a surrogate
+      {"\xEE\x80\x80", true},         // U+E000
+      {"\xEF\xBF\xBF", true},
+      {"\xF0\x90\x80\x80", true},     // the first four-byte character
+      {"\xF0\x8F\xBF\xBF", false},    // overlong
+      {"\xF4\x8F\xBF\xBF", true},     // U+10FFFF
+      {"\xF4\x90\x80\x80", false},    // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\x80", false},                // a continuation byte alone
+      {"a\xE2\x82", false},           // cut off
+      {"\xE2\x28\xA1", false},        // a bad continuation byte
+      {"\xF0\x9F\x98\x28", false},    // a bad last byte
+      {"\xFF", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(c.Bytes), c.Valid) << testing::PrintToString(std::string(c.Bytes));
 }

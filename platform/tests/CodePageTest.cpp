@@ -118,6 +118,19 @@ TEST(CodePage, DoubleByteInvalidSequences) {
   EXPECT_TRUE(IsLeadByte(932, 0x82));
   EXPECT_FALSE(IsLeadByte(932, 0xA0));
   EXPECT_FALSE(IsLeadByte(1252, 0x82));
+  // The ends of each lead-byte range.
+  struct Lead {
+    int Cp;
+    unsigned char Byte;
+    bool Is;
+  };
+  const Lead leads[] = {
+      {932, 0x80, false}, {932, 0x81, true}, {932, 0x9F, true}, {932, 0xDF, false}, {932, 0xE0, true},
+      {932, 0xFC, true},  {932, 0xFD, false}, {936, 0x80, false}, {936, 0x81, true}, {936, 0xFE, true},
+      {936, 0xFF, false}, {949, 0x80, false}, {949, 0x81, true},  {949, 0xFE, true}, {949, 0xFF, false},
+      {950, 0x80, false}, {950, 0x81, true},  {950, 0xFE, true},  {950, 0xFF, false},
+  };
+  for (const Lead& l : leads) EXPECT_EQ(IsLeadByte(l.Cp, l.Byte), l.Is) << l.Cp << " " << int(l.Byte);
 }
 
 TEST(CodePage, SystemCodePageIsInjectable) {

@@ -32,6 +32,15 @@ std::vector<TBmpCase> BmpCases() {
   c.push_back({"16bpp bit fields 5-6-5",
                BitmapFile(InfoHeader(2, 1, 16, 3) + Le32(0xF800) + Le32(0x07E0) + Le32(0x001F), Bytes({0xE0, 0x07, 0xFF, 0xFF})),
                2, 1, {kLime, kWhite}});
+  // Narrow channels scale to 8 bits rounded (16 of 31 is 132, 32 of 63 is 130); wide ones drop
+  // their low bits.
+  c.push_back({"16bpp bit fields rounded",
+               BitmapFile(InfoHeader(2, 1, 16, 3) + Le32(0xF800) + Le32(0x07E0) + Le32(0x001F), Bytes({0x01, 0x84, 0, 0})),
+               2, 1, {0xFF848208, kBlack}});
+  c.push_back({"32bpp 10-bit channels",
+               BitmapFile(InfoHeader(1, 1, 32, 3) + Le32(0x3FF00000) + Le32(0x000FFC00) + Le32(0x000003FF),
+                          Bytes({0x01, 0x00, 0xF8, 0x3F})),
+               1, 1, {0xFFFF8000}});
   c.push_back({"24bpp padded rows",
                BitmapFile(InfoHeader(3, 2, 24), Bytes({0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,
                                                        255, 255, 255, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0})),

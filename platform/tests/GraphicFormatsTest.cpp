@@ -130,6 +130,15 @@ TEST(Jpeg, SizeFromHeaderAndDecode) {
   ASSERT_NE(sof, std::string::npos);
   EXPECT_FALSE(cut.LoadFromBytes(bytes.substr(0, sof + 6)));
   EXPECT_FALSE(cut.LoadFromBytes("\xFF\xD8\xFF\xD9"));
+  // A segment that ends exactly at the end of the data is whole; one byte less is not.
+  const size_t sofLength = (static_cast<unsigned char>(bytes[sof + 2]) << 8) | static_cast<unsigned char>(bytes[sof + 3]);
+  EXPECT_TRUE(cut.LoadFromBytes(bytes.substr(0, sof + 2 + sofLength)));
+  EXPECT_FALSE(cut.LoadFromBytes(bytes.substr(0, sof + 2 + sofLength - 1)));
+  // A segment before the frame header that runs past the end.
+  EXPECT_FALSE(cut.LoadFromBytes(std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\0", 11)));
+  // A frame header too short for its fields.
+  EXPECT_FALSE(cut.LoadFromBytes(std::string("\xFF\xD8\xFF\xC0\x00\x07\x08\x00\x0A\x00\x14", 11)));
+  EXPECT_TRUE(cut.LoadFromBytes(std::string("\xFF\xD8\xFF\xC0\x00\x08\x08\x00\x0A\x00\x14\x01", 12)));
 }
 
 TEST(Jpeg, CmykWithAdobeMarker) {
@@ -168,6 +177,26 @@ TEST(Png, RoundTripWithAlpha) {
   std::string badDepth = bytes;
   badDepth[24] = 3;
   EXPECT_FALSE(png.LoadFromBytes(badDepth));
+  // The header alone decides: sizes above zero, depths the colour type allows.
+  struct HeaderCase {
+    uint32_t Width, Height;
+    int Depth, Type;
+    bool Ok;
+  };
+  const HeaderCase headers[] = {
+      {3, 0, 8, 6, false}, {0, 2, 8, 6, false}, {3, 2, 16, 3, false}, {3, 2, 8, 3, true},
+      {3, 2, 16, 0, true}, {3, 2, 16, 6, true}, {3, 2, 4, 2, false}, {3, 2, 8, 5, false},
+  };
+  for (const HeaderCase& c : headers) {
+    std::string h = bytes;
+    for (int i = 0; i < 4; ++i) {
+      h[16 + i] = static_cast<char>((c.Width >> (24 - 8 * i)) & 0xFF);
+      h[20 + i] = static_cast<char>((c.Height >> (24 - 8 * i)) & 0xFF);
+    }
+    h[24] = static_cast<char>(c.Depth);
+    h[25] = static_cast<char>(c.Type);
+    EXPECT_EQ(png.LoadFromBytes(h), c.Ok) << c.Width << "x" << c.Height << " depth " << c.Depth << " type " << c.Type;
+  }
 }
 
 TEST(Icon, EntriesAndLargestSize) {
@@ -242,6 +271,14 @@ TEST(Metafile, SizesFromHeaders) {
   EXPECT_EQ(mf.Height(), 33);
   mf.SetMMWidth(2540);
   EXPECT_EQ(mf.Width(), 96);
+  // The extent record counts only when it is whole: ending exactly at the end of the data, or cut.
+  const size_t extentEnd = 18 + 10;
+  ASSERT_GT(plain.size(), extentEnd);
+  for (size_t cut : {extentEnd, extentEnd - 1}) {
+    ASSERT_TRUE(mf.LoadFromBytes(plain.substr(0, cut)));
+    mf.SetInch(1440);
+    EXPECT_EQ(mf.Width(), cut == extentEnd ? 67 : 0) << cut;
+  }
 
   // Wrapped with a size, it becomes placeable and keeps the size in its bytes.
   ASSERT_TRUE(mf.LoadFromWMF(plain, 2540, 1270));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,17 @@
 namespace {
 
 std::filesystem::path CorpusDir() { return std::filesystem::path(INKMERE_SHARED_DIR) / "corpus" / "rtf"; }
+
+// A clone of the project alone has no shared corpus beside it: these tests then skip and say
+// why, unless INKMERE_REQUIRE_SHARED is set (CI sets it, so that they can never skip unseen).
+#define SKIP_WITHOUT_CORPUS()                                                                          \
+  do {                                                                                                 \
+    std::error_code ec_;                                                                               \
+    if (!std::filesystem::is_directory(CorpusDir(), ec_)) {                                            \
+      if (std::getenv("INKMERE_REQUIRE_SHARED")) FAIL() << "the shared RTF corpus is missing: " << CorpusDir(); \
+      GTEST_SKIP() << "the shared RTF corpus " << CorpusDir() << " is absent (a clone without ../shared)";     \
+    }                                                                                                  \
+  } while (0)
 
 std::vector<std::filesystem::path> RtfFiles(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> files;
@@ -35,6 +47,7 @@ std::string TextOf(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(RtfCorpus, EveryFileParsesWithTheCodeOfItsDamage) {
+  SKIP_WITHOUT_CORPUS();
   // The damaged files (see SOURCES.md) and what is wrong with them.
   const std::map<std::string, int> damaged = {
       // Its \\bin length runs over the picture's end: the picture holds no metafile, and the
@@ -86,6 +99,7 @@ TEST(RtfCorpus, EveryFileParsesWithTheCodeOfItsDamage) {
 
 // The text the dump extracts matches what the files say, in their own code pages.
 TEST(RtfCorpus, ExtractedTextOfKnownFiles) {
+  SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* File;
     const char* Contains;

@@ -146,6 +146,34 @@ TEST(RtfReaderPictures, KindsSizesAndFiles) {
   EXPECT_EQ(kept[0].Picture.GraphicData.substr(0, 4), std::string("\xd7\xcd\xc6\x9a", 4));  // placeable header
 }
 
+// Goal sizes apply only when both are positive; a display size stays within 1..the limit.
+TEST(RtfReaderPictures, GoalSizesAreClamped) {
+  struct Case {
+    const char* Goals;
+    int Width, Height;
+  };
+  const Case cases[] = {
+      {"\\picwgoal1440\\pichgoal720", 96, 48},
+      {"\\picwgoal-1440\\pichgoal720", 0, 0},  // 0: the picture's own size
+      {"\\picwgoal1440\\pichgoal-720", 0, 0},
+      {"\\picwgoal-2147483648\\pichgoal-2147483648", 0, 0},
+      {"\\picwgoal2147483647\\pichgoal1440", kRTFMaxPictureSide, 96},
+      {"\\picwgoal1440\\pichgoal999999999", 96, kRTFMaxPictureSide},
+      {"\\picwgoal1\\pichgoal7", 1, 1},  // below half a pixel: still one pixel
+      {"\\picwgoal0\\pichgoal720", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<TPictureRecord> pics = Pictures(std::string("{\\rtf1{\\pict\\pngblip") + c.Goals + " " + Hex(PngHeader(10, 20)) + "}}");
+    ASSERT_EQ(pics.size(), 1u) << c.Goals;
+    EXPECT_EQ(pics[0].Picture.PixelWidth, c.Width) << c.Goals;
+    EXPECT_EQ(pics[0].Picture.PixelHeight, c.Height) << c.Goals;
+  }
+  // Device bitmaps take their size from picw and pich, within the same limit.
+  std::vector<TPictureRecord> ddb = Pictures("{\\rtf1{\\pict\\wbitmap0\\picw-8\\pich2\\wbmbitspixel1 ff00}}");
+  ASSERT_EQ(ddb.size(), 1u);
+  EXPECT_EQ(ddb[0].Picture.PixelWidth, 0);
+}
+
 // Declared sizes and counts are checked against the data and the pixel limit before anything is
 // built: a bad picture is delivered as invalid (the document shows a placeholder), the rest of
 // the file is read, and the result reports it.

@@ -88,7 +88,7 @@ TEST(RtfReaderTables, ListTableAndOverrides) {
   EXPECT_EQ(rec.Runs[0].Para.ListOverrideIndex, 1);
   EXPECT_EQ(rec.Runs[0].Para.ListLevel, 1);
   EXPECT_EQ(rec.Runs[1].Para.ListOverrideIndex, 0);
-  EXPECT_EQ(rec.Runs[1].Para.ListLevel, 0);  // \ilvl out of range
+  EXPECT_EQ(rec.Runs[1].Para.ListLevel, 8);  // \ilvl out of range: the deepest level
   EXPECT_EQ(rec.Runs[2].Para.ListOverrideIndex, -1);  // \ls of no override
 }
 
@@ -244,4 +244,27 @@ TEST(RtfReaderTables, SectionAndDocumentProperties) {
   EXPECT_EQ(sect.PageNumberFormat, rtf_pn_LowerRoman);
   EXPECT_EQ(sect.HeaderYTw, 500);
   EXPECT_EQ(sect.FooterYTw, 600);
+}
+
+// Nesting edges: a \nestcell in a paragraph without \itap, and one paragraph that leaves two
+// table levels at once.
+TEST(RtfReaderTables, NestingEdges) {
+  struct Case {
+    const char* Rtf;
+    const char* Events;
+  };
+  const Case cases[] = {
+      // \nestcell is a cell one level deeper than the paragraph's.
+      {R"({\rtf1 \pard\intbl a\nestcell b\cell\row\pard after\par})",
+       "<table>1 <table>2 a <cell>2 </table>2 |b <cell>1 <row>1 </table>1 |after"},
+      {R"({\rtf1 \pard\intbl\itap1 a\cell\pard\intbl\itap2 b\nestcell{\*\nesttableprops\trowd\cellx500\nestrow}\pard after\par})",
+       "<table>1 a <cell>1 <table>2 |b <cell>2 <row>2 </table>2 </table>1 |after"},
+  };
+  for (const Case& c : cases) {
+    TWLRTFReader r;
+    TRecorder rec(r);
+    EXPECT_EQ(r.ParseBytes(c.Rtf), 0) << c.Rtf;
+    EXPECT_EQ(rec.Joined(), c.Events) << c.Rtf;
+    EXPECT_EQ(r.TableNestingLevel(), 0) << c.Rtf;
+  }
 }

@@ -88,6 +88,7 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       {R"({\rtf1 \uc1\u8364\bin3 abcx})", true, "\xe2\x82\xac x"},
       // A group boundary ends the skip.
       {R"({\rtf1 \uc3\u8364{x}y})", true, "\xe2\x82\xac xy"},
+      {R"({\rtf1 {\uc3\u8364 a}bc})", true, "\xe2\x82\xac bc"},  // and so does its end
       // \uc belongs to its group.
       {R"({\rtf1 {\uc2 \u8364??}\u8364?y})", true, "\xe2\x82\xac \xe2\x82\xac y"},
       {R"({\rtf1 \uc0\u8364 x})", true, "\xe2\x82\xac x"},
@@ -96,6 +97,18 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       {R"({\rtf1 \emdash\lquote})", false, "\x97\x91"},
       // Surrogate pairs arrive as two units and decode together.
       {R"({\rtf1 \u-10179?\u-9047?})", true, "\xf0\x9f\x92\xa9"},
+      // No NUL enters the text: values that are 0 modulo 65536 give U+FFFD.
+      {R"({\rtf1 a\u-65536?b})", true, "a \xef\xbf\xbd b"},
+      {R"({\rtf1 \u-2147483648?})", true, "\xef\xbf\xbd"},
+      {R"({\rtf1 \u0?})", true, "\xef\xbf\xbd"},
+      {R"({\rtf1 a\'00b})", true, "a \xef\xbf\xbd b"},
+      {R"({\rtf1 a\'00b})", false, "a?b"},
+      {R"({\rtf1 \u65536?})", true, "\xef\xbf\xbd"},
+      // \upr holds an 8-bit and a Unicode variant of the same text: only \ud is read.
+      {R"({\rtf1 a{\upr{b}{\*\ud{\u8364?}}}c})", true, "a \xe2\x82\xac c"},
+      {R"({\rtf1 {\upr{\f0 old}{\*\ud{new}}}})", false, "new"},
+      // \ud outside \upr is read as it stands.
+      {R"({\rtf1 {\*\ud x}y})", false, "xy"},
   };
   for (const Case& c : cases) {
     TParsed p = Parse(c.Rtf, c.Unicode);
@@ -132,6 +145,18 @@ a\f0 b\f1 \'82\'cd})"),
   EXPECT_EQ(macRec.Runs[1].CodePage, 10000);
   EXPECT_EQ(macRec.Runs[2].CodePage, 932);
   EXPECT_EQ(mac.CodePage(), 932);
+  EXPECT_EQ(mac.UnavailableCodePage(), 0);
+  EXPECT_EQ(r.UnavailableCodePage(), 0);
+
+  // A code page without a conversion is read as Latin-1, and reported.
+  TWLRTFReader unknown;
+  TRecorder unknownRec(unknown, false);
+  ASSERT_EQ(unknown.ParseBytes(R"({\rtf1\ansi\ansicpg48879 \'e9})"), 0);
+  EXPECT_EQ(unknown.UnavailableCodePage(), 48879);
+  ASSERT_EQ(unknownRec.Runs.size(), 1u);
+  EXPECT_EQ(CodePageToUnicode(unknownRec.Runs[0].CodePage, unknownRec.Runs[0].Text), u"\u00e9");
+  ASSERT_EQ(unknown.ParseBytes(R"({\rtf1\ansi\ansicpg1252 x})"), 0);
+  EXPECT_EQ(unknown.UnavailableCodePage(), 0);  // each parse starts afresh
 }
 
 TEST(RtfReaderText, CharacterPropertiesAndFallbacks) {
@@ -412,4 +437,33 @@ TEST(RtfReaderText, ColorTableEdgeCases) {
     EXPECT_EQ(r.ParseBytes(c.Rtf), 0) << c.Rtf;
     EXPECT_EQ(r.ColorList().size(), c.Count) << c.Rtf;
   }
+}
+
+// What a header or footer changed is put back at its end: the position of the next run and the
+// table level; text still pending at the end of a field is delivered inside the field.
+TEST(RtfReaderText, StateAfterHeadersAndFields) {
+  struct Case {
+    const char* Rtf;
+    const char* Events;
+  };
+  const Case cases[] = {
+      {R"({\rtf1 a\par{\header H}b\par})", "a H |b"},
+      {R"({\rtf1 a{\header H\par}b\par})", "a H b"},
+      // The header inherits \intbl (a table of its own); the main table goes on after it.
+      {R"({\rtf1 \trowd\cellx1000\pard\intbl a{\header H\par}b\cell\row\pard c\par})",
+       "<table>1 a <table>1 H </table>1 b <cell>1 <row>1 </table>1 |c"},
+  };
+  for (const Case& c : cases) {
+    TWLRTFReader r;
+    TRecorder rec(r);
+    r.OnHeaderFooter = [](TWLRTFReader&, TWLRTFHeaderFooterType, bool, bool& supported) { supported = true; };
+    EXPECT_EQ(r.ParseBytes(c.Rtf), 0) << c.Rtf;
+    EXPECT_EQ(rec.Joined(), c.Events) << c.Rtf;
+  }
+  TWLRTFReader r;
+  TRecorder rec(r);
+  ASSERT_EQ(r.ParseBytes(R"({\rtf1 {\field{\*\fldinst HYPERLINK "u"}{\fldrslt a}b}c})"), 0);
+  std::string fields;
+  for (const TRun& run : rec.Runs) fields += run.Text + "=" + run.Field + ";";
+  EXPECT_EQ(fields, "ab=HYPERLINK \"u\";c=;");
 }

@@ -4,18 +4,20 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
 #include "app/cli/DocumentFiles.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/RenderPng.h"
-#include "app/ui/WLViewerWidget.h"
+#include "app/ui/WLEditorWidget.h"
 #include "layout/WLWLData.h"
 #include "engine/CWLDataRoot.h"
 #include "engine/WLStyle.h"
@@ -46,17 +48,22 @@ TEST_F(MainWindowTest, OpensAFileAndStaysUsableAfterAFailure) {
   TInkmereMainWindow window;
   QString shown;
   window.ShowError = [&](const QString& m) { shown = m; };
-  EXPECT_EQ(window.windowTitle(), "Inkmere");
+  EXPECT_EQ(window.windowTitle(), "Untitled.wlf[*] (*) - Inkmere");
 
   ASSERT_TRUE(window.OpenFile(Write("a.txt", "First line\r\nSecond line\r\n")));
   EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 3);
-  EXPECT_TRUE(window.windowTitle().startsWith("a.txt"));
+  EXPECT_EQ(window.windowTitle(), "a.txt[*] - Inkmere");
   EXPECT_GT(window.Viewer().Core().GetData().DocumentHeight, 0);
 
   EXPECT_FALSE(window.OpenFile(dir / "missing.wlf"));
   EXPECT_TRUE(shown.contains("missing.wlf"));
-  EXPECT_EQ(window.windowTitle(), "Inkmere");
-  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 0);
+  EXPECT_TRUE(shown.startsWith("Error loading file.\n\nPossible reasons:\n"));
+  // Not named after the unreadable file.
+  EXPECT_EQ(window.windowTitle(), "Untitled.wlf[*] (*) - Inkmere");
+  EXPECT_FALSE(window.Named());
+  // An editor's empty document holds one empty text item for the caret.
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 1);
+  EXPECT_EQ(window.Viewer().Core().GetData().GetItemTextRaw(0), "");
 
   shown.clear();
   EXPECT_FALSE(window.OpenFile(Write("bad.wlf", "-8 1 3\n0 5 0 0 0 0\n")));
@@ -70,6 +77,28 @@ TEST_F(MainWindowTest, ShowsWhatItCanOfAFileWithUnknownStyles) {
   window.ShowError = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
   ASSERT_TRUE(window.OpenFile(fs::path(INKMERE_SOURCE_DIR) / "engine/tests/data/wlf/version_1_2.wlf"));
   EXPECT_GT(window.Viewer().Core().GetData().ItemCount(), 0);
+}
+
+TEST_F(MainWindowTest, OpensRtfAndTellsOfDamage) {
+  TInkmereMainWindow window;
+  window.ShowError = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+  ASSERT_TRUE(window.OpenFile(
+      Write("a.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\footer Foot}\\f0 Hello {\\b bold}\\par World}")));
+  const TCustomWLData& data = window.Viewer().Core().GetData();
+  ASSERT_EQ(data.ItemCount(), 3);
+  EXPECT_EQ(data.GetItemText(2), "World");
+  EXPECT_TRUE(window.windowTitle().startsWith("a.rtf"));
+  EXPECT_GT(window.Viewer().Core().GetData().DocumentHeight, 0);
+  EXPECT_FALSE(window.statusBar()->currentMessage().contains("damaged"));
+  EXPECT_EQ(window.Header(), nullptr);
+  ASSERT_NE(window.Footer(), nullptr);  // kept for printing
+  EXPECT_EQ(window.Footer()->GetItemText(0), "Foot");
+
+  // Damage the reader read past opens with what was read, and the status bar says so.
+  ASSERT_TRUE(window.OpenFile(Write("d.rtf", "{\\rtf1 unfinished\\par text")));
+  EXPECT_EQ(window.Viewer().Core().GetData().ItemCount(), 2);
+  EXPECT_TRUE(window.statusBar()->currentMessage().contains("damaged"));
+  EXPECT_EQ(window.Footer(), nullptr);
 }
 
 TEST_F(MainWindowTest, StretchedBackgroundPaintsEvenly) {
@@ -106,20 +135,44 @@ TEST_F(MainWindowTest, HyperlinksReportTheirNumberOnHoverAndClick) {
   ASSERT_TRUE(window.OpenFile(file));
   QApplication::processEvents();
   QWidget* viewport = window.Viewer().viewport();
+  // An editor follows hyperlinks while Ctrl is held.
+  window.Viewer().setFocus();
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(&window.Viewer(), &ctrl);
   // Margin 5 plus "go " in Arial: the link starts well before x = 40 and is wider than 10 pixels.
   const QPointF onLink(45, 10);
   QMouseEvent move(QEvent::MouseMove, onLink, viewport->mapToGlobal(onLink), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
+                   Qt::ControlModifier);
   QApplication::sendEvent(viewport, &move);
   EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
   window.statusBar()->clearMessage();
   QMouseEvent press(QEvent::MouseButtonPress, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+                    Qt::ControlModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, onLink, viewport->mapToGlobal(onLink), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+                      Qt::NoButton, Qt::ControlModifier);
   QApplication::sendEvent(viewport, &press);
   QApplication::sendEvent(viewport, &release);
   EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
+}
+
+TEST_F(MainWindowTest, RendersAnRtfFileWithItsColours) {
+  // Red text on a yellow highlight (the main window takes highlights from the colour table).
+  fs::path in = Write("c.rtf", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+                               "\\fs40\\cf1\\highlight2 Red on yellow\\par}");
+  fs::path out = dir / "c.png";
+  std::ostringstream o, e;
+  ASSERT_EQ(RenderPng({out.string(), "--width", "300", in.string()}, o, e), 0) << e.str();
+  QImage img(QString::fromStdString(out.string()));
+  ASSERT_FALSE(img.isNull());
+  int red = 0, yellow = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QRgb p = img.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60) ++yellow;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(yellow, 200);
 }
 
 TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
@@ -143,6 +196,44 @@ TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
   std::ostringstream o2, e2;
   EXPECT_EQ(RenderPng({out.string(), (dir / "none.txt").string()}, o2, e2), 1);
   EXPECT_EQ(RenderPng({out.string()}, o2, e2), 2);
+}
+
+// Taller than a drawing surface can be: painted in bands, every line exactly like the first.
+TEST_F(MainWindowTest, TallDocumentsRenderWholeInBands) {
+  std::string text;
+  const int lines = 3000;
+  for (int i = 0; i < lines; ++i) text += i ? "\r\nthe same line" : "the same line";
+  fs::path in = Write("tall.txt", text);
+  fs::path out = dir / "tall.png";
+  std::ostringstream o, e;
+  ASSERT_EQ(RenderPng({out.string(), "--width", "300", in.string()}, o, e), 0) << e.str();
+  QImage img(QString::fromStdString(out.string()));
+  ASSERT_FALSE(img.isNull());
+  ASSERT_GT(img.height(), 32767);
+  EXPECT_NE(o.str().find("(300x" + std::to_string(img.height()) + ")"), std::string::npos) << o.str();
+  img = img.convertToFormat(QImage::Format_RGB32);
+  const size_t rowBytes = static_cast<size_t>(img.width()) * 4;
+  auto sameRow = [&](int a, int b) { return std::memcmp(img.constScanLine(a), img.constScanLine(b), rowBytes) == 0; };
+  auto hasInk = [&](int y) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(p[x]) < 128) return true;
+    return false;
+  };
+  int first = 0;
+  while (first < img.height() && !hasInk(first)) ++first;
+  // The line height: the first period after which the rows repeat.
+  int period = 1;
+  while (period < 200 && !(sameRow(first, first + period) && sameRow(first + 1, first + period + 1) &&
+                           sameRow(first + period / 2, first + period + period / 2)))
+    ++period;
+  ASSERT_LT(period, 200);
+  int lastStart = first + (lines - 1) * period;
+  ASSERT_LE(lastStart + period, img.height());
+  for (int i = 1; i < lines; ++i)
+    for (int k = 0; k < period && first + i * period + k < img.height(); ++k)
+      ASSERT_TRUE(sameRow(first + k, first + i * period + k)) << "line " << i << " row " << k;
+  EXPECT_TRUE(hasInk(lastStart + period / 2));
 }
 
 }  // namespace

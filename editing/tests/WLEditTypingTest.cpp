@@ -1,0 +1,309 @@
+// Keys and typed characters that edit: start document and caret, keys, expected document and
+// caret; undo and redo keys, Enter and Tab options, the selection rules and read-only refusal.
+#include <gtest/gtest.h>
+
+#include "editing/tests/WLEditTestSupport.h"
+#include "engine/WLStyleFormat.h"
+
+namespace {
+
+struct EditorTypingTest : ::testing::Test, TEditTestBase {};
+
+TEST_F(EditorTypingTest, UndoKeysTakeBackOneCharacterEachAndRedoBringsItBack) {
+  Load("'ab'", 0, 3);
+  Type(u"x");
+  Type(u"y");
+  ASSERT_EQ(Doc(), "'abxy'");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'abx'");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'ab'");
+  Key('Z', ssCtrl | ssShift);
+  EXPECT_EQ(Doc(), "'abx'");
+  EXPECT_EQ(Caret(), "0:4");
+  // Alt+Backspace and Alt+Shift+Backspace are the same pair.
+  Key(VK_BACK, ssAlt);
+  EXPECT_EQ(Doc(), "'ab'");
+  Key(VK_BACK, ssAlt | ssShift);
+  EXPECT_EQ(Doc(), "'abx'");
+  // Ctrl+Alt+Z is neither.
+  Key('Z', ssCtrl | ssAlt);
+  EXPECT_EQ(Doc(), "'abx'");
+}
+
+TEST_F(EditorTypingTest, EnterOptions) {
+  struct TCase {
+    TWLEditorOptions Options;
+    TShiftState Shift;
+    const char* Doc;
+  };
+  const TCase cases[] = {
+      {wlDefaultEditorOptions, 0, "'ab' |'cd'"},
+      {wlDefaultEditorOptions, ssShift, "'ab' /'cd'"},
+      {wloDoNotWantReturns, 0, "'abcd'"},
+      {wloDoNotWantReturns, ssShift, "'abcd'"},
+      {wloDoNotWantShiftReturns, ssShift, "'abcd'"},
+      {wloDoNotWantShiftReturns, 0, "'ab' |'cd'"},
+  };
+  for (const TCase& c : cases) {
+    e.EditorOptions = c.Options;
+    Load("'abcd'", 0, 3);
+    // The widget sends the character only when the key was not used.
+    if (!e.KeyDown(VK_RETURN, c.Shift)) e.KeyPress(u"\r");
+    EXPECT_EQ(Doc(), c.Doc) << c.Options << " " << c.Shift;
+  }
+  // A dropped Return beeps as a character.
+  e.EditorOptions = wloDoNotWantReturns;
+  int beeps = host.Beeps;
+  e.KeyPress(u"\r");
+  EXPECT_EQ(host.Beeps, beeps + 1);
+}
+
+TEST_F(EditorTypingTest, TabTypesATabItemOrSpacesAndCtrlTabPostsOne) {
+  Load("'ab'", 0, 2);
+  Type(u"\t");
+  EXPECT_EQ(Doc(), "'a' [tab] 'b'");
+  style->SpacesInTab = 3;
+  Load("'ab'", 0, 2);
+  Type(u"\t");
+  EXPECT_EQ(Doc(), "'a   b'");
+  // Without wloWantTabs Tab is not wanted (it moves the focus); Ctrl+Tab still types one.
+  e.EditorOptions = wloCtrlJumps;
+  EXPECT_FALSE(e.WantsEditorKey(VK_TAB, 0));
+  Load("'ab'", 0, 2);
+  EXPECT_TRUE(e.KeyDown(VK_TAB, ssCtrl));
+  EXPECT_EQ(Doc(), "'ab'");
+  host.RunDeferred();
+  EXPECT_EQ(Doc(), "'a   b'");
+}
+
+TEST_F(EditorTypingTest, TypingReplacesTheSelectionInTwoUndoSteps) {
+  Load("'hello'", 0, 2);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  ASSERT_EQ(Sel(), "0:2-0:4");
+  // The key down of the letter keeps the selection: only the character replaces it.
+  Key('X');
+  EXPECT_EQ(Sel(), "0:2-0:4");
+  e.KeyPress(u"X");
+  EXPECT_EQ(Doc(), "'hXlo'");
+  EXPECT_EQ(Caret(), "0:3");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'hlo'");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'hello'");
+}
+
+TEST_F(EditorTypingTest, EnterAndTabReplaceTheSelection) {
+  Load("'hello'", 0, 2);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RETURN);
+  EXPECT_EQ(Doc(), "'h' |'o'");
+  EXPECT_EQ(Caret(), "1:1");
+  Load("'hello'", 0, 2);
+  Key(VK_END, ssShift);
+  Type(u"\t");
+  EXPECT_EQ(Doc(), "'h' [tab]");
+}
+
+TEST_F(EditorTypingTest, CancelledCharacterKeepsTheSelection) {
+  e.OnKeyPress = [](TCustomWordloomEdit&, char16_t& k) {
+    if (k == u'q') k = 0;
+  };
+  Load("'hello'", 0, 1);
+  Key(VK_END, ssShift);
+  Key('Q');
+  e.KeyPress(u"q");
+  EXPECT_EQ(Doc(), "'hello'");
+  EXPECT_EQ(Sel(), "0:1-0:6");
+  // The handler may also change the character.
+  e.OnKeyPress = [](TCustomWordloomEdit&, char16_t& k) { k = u'Z'; };
+  e.KeyPress(u"q");
+  EXPECT_EQ(Doc(), "'Z'");
+}
+
+TEST_F(EditorTypingTest, ControlCharactersAndDelAreNotTyped) {
+  Load("'ab'", 0, 2);
+  for (char16_t c : {u'\x01', u'\x02', u'\x1F', u'\x7F', u'\x1B'}) EXPECT_FALSE(e.KeyPress(std::u16string(1, c)));
+  EXPECT_EQ(Doc(), "'ab'");
+  Type(u" ~");
+  EXPECT_EQ(Doc(), "'a ~b'");
+}
+
+TEST_F(EditorTypingTest, BackspaceAndDeleteDeleteOnlyTheSelectionWhenThereIsOne) {
+  Load("'hello'", 0, 2);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_BACK);
+  EXPECT_EQ(Doc(), "'hllo'");
+  EXPECT_EQ(Caret(), "0:2");
+  Key(VK_BACK);
+  EXPECT_EQ(Doc(), "'llo'");
+  Key(VK_END, ssShift);
+  Key(VK_DELETE);
+  EXPECT_EQ(Doc(), "''");
+  Load("'ab cd'", 0, 6);
+  Key(VK_BACK, ssCtrl);
+  EXPECT_EQ(Doc(), "'ab '");
+  Load("'abc'", 0, 2);
+  Key(VK_DELETE);
+  EXPECT_EQ(Doc(), "'ac'");
+}
+
+TEST_F(EditorTypingTest, CutAndPasteKeysOnlyRequest) {
+  int cuts = 0, pastes = 0;
+  e.OnCutRequest = [&](TCustomWordloomEdit&) { ++cuts; };
+  e.OnPasteRequest = [&](TCustomWordloomEdit&) { ++pastes; };
+  Load("'hello'", 0, 1);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_DELETE, ssShift);
+  Key('X', ssCtrl);
+  Key('V', ssCtrl);
+  Key(VK_INSERT, ssShift);
+  EXPECT_EQ(cuts, 2);
+  EXPECT_EQ(pastes, 2);
+  EXPECT_EQ(Doc(), "'hello'");
+  EXPECT_EQ(Sel(), "0:1-0:2");
+}
+
+TEST_F(EditorTypingTest, ReadOnlyRefusesWithABeepAndKeepsCaretKeys) {
+  Load("'ab'", 0, 2);
+  e.SetReadOnly(true);
+  int beeps = host.Beeps;
+  Type(u"x");
+  Key(VK_BACK);
+  Key(VK_RETURN);
+  EXPECT_EQ(Doc(), "'ab'");
+  EXPECT_FALSE(e.GetModified());
+  EXPECT_EQ(host.Beeps, beeps + 3);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Caret(), "0:3");
+}
+
+TEST_F(EditorTypingTest, AChangeEndsTheCtrlHyperlinkModeAndSetsModified) {
+  Load("'ab'", 0, 2);
+  int changes = 0;
+  e.OnChange = [&](TCustomWordloomEdit&) { ++changes; };
+  Key(VK_CONTROL, ssCtrl);
+  ASSERT_TRUE(e.HyperlinkMode());
+  Type(u"x");
+  EXPECT_FALSE(e.HyperlinkMode());
+  EXPECT_TRUE(e.GetModified());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(EditorTypingTest, CharactersAnEightBitStyleCannotHoldGoToAUnicodeStyle) {
+  Load("'ab'", 0, 3);
+  Type(u"\u0416");
+  EXPECT_EQ(Doc().substr(0, 5), "'ab' ");
+  EXPECT_NE(Doc().find("u'\xD0\x96'"), std::string::npos) << Doc();
+  int styleNo = d().GetItem(1)->StyleNo;
+  EXPECT_TRUE(style->TextStyles[styleNo].Unicode);
+}
+
+TEST_F(EditorTypingTest, BoldTogglesThroughFindOrAddStylesAndUndoes) {
+  Load("'hello'", 0, 1);
+  int styles = style->TextStyles.Count();
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  e.ToggleFontStyle(fsBold);
+  ASSERT_EQ(style->TextStyles.Count(), styles + 1);
+  EXPECT_EQ(Doc(), "<" + std::to_string(styles) + ",0>'he' 'llo'");
+  EXPECT_TRUE(style->TextStyles[styles].Style & fsBold);
+  // Again: the caret's style is bold now, so it comes off, back to the existing style 0.
+  e.ToggleFontStyle(fsBold);
+  EXPECT_EQ(Doc(), "'hello'");
+  EXPECT_EQ(style->TextStyles.Count(), styles + 1);
+  Key('Z', ssCtrl);
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'hello'");
+  Key('Z', ssCtrl | ssShift);
+  EXPECT_EQ(Doc(), "<" + std::to_string(styles) + ",0>'he' 'llo'");
+}
+
+TEST_F(EditorTypingTest, AlignmentGoesToTheCaretParagraph) {
+  Load("'ab' |'cd'", 1, 2);
+  // The default sheet's paragraph style 1 is centred: it is found, not added again.
+  ASSERT_EQ(style->ParaStyles[1].Alignment, wlaCenter);
+  int paras = style->ParaStyles.Count();
+  e.SetAlignment(wlaCenter);
+  EXPECT_EQ(style->ParaStyles.Count(), paras);
+  EXPECT_EQ(Doc(), "'ab' |<0,1>'cd'");
+  e.SetAlignment(wlaRight);
+  ASSERT_EQ(style->ParaStyles.Count(), paras + 1);
+  EXPECT_EQ(style->ParaStyles[paras].Alignment, wlaRight);
+  EXPECT_EQ(Doc(), "'ab' |<0," + std::to_string(paras) + ">'cd'");
+  e.SetAlignment(wlaLeft);
+  EXPECT_EQ(Doc(), "'ab' |'cd'");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "'ab' |<0," + std::to_string(paras) + ">'cd'");
+}
+
+TEST_F(EditorTypingTest, CompositionShowsPreeditAtTheCaretAndCommitsAsOneGroup) {
+  style->TextStyles[0].Unicode = true;
+  Load("u'ab'", 0, 2);
+  TRect before = e.CaretRect();
+  e.SetPreedit(u"ni", 2);
+  EXPECT_EQ(Doc(), "u'ab'");
+  // The caret stands after the two pre-edit characters.
+  EXPECT_EQ(e.CaretRect().Left, before.Left + 12);
+  e.CommitComposition(u"\u65E5\u672C");
+  EXPECT_EQ(e.Preedit(), u"");
+  EXPECT_EQ(Doc(), "u'a\xE6\x97\xA5\xE6\x9C\xAC" "b'");
+  EXPECT_EQ(Caret(), "0:4");
+  Key('Z', ssCtrl);
+  EXPECT_EQ(Doc(), "u'ab'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTypingTest, ChangingHandlerRefusesAndStyleEventsReachTheControl) {
+  Load("'ab'", 0, 3);
+  bool allow = false;
+  int asked = 0, textStyle = 0;
+  e.OnChanging = [&](TCustomWordloomEdit&, bool& CanEdit) {
+    ++asked;
+    CanEdit = allow;
+  };
+  e.OnCurTextStyleChanged = [&](TCustomWordloomEdit&) { ++textStyle; };
+  int beeps = host.Beeps;
+  Type(u"x");
+  EXPECT_EQ(Doc(), "'ab'");
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(host.Beeps, beeps + 1);
+  EXPECT_FALSE(e.GetModified());
+  allow = true;
+  Type(u"x");
+  EXPECT_EQ(Doc(), "'abx'");
+  e.ToggleFontStyle(fsItalic);
+  EXPECT_EQ(textStyle, 1);
+}
+
+TEST_F(EditorTypingTest, KeyboardLanguageSwitchesTheCharsetWithTheOption) {
+  Load("'ab'", 0, 3);
+  int styles = style->TextStyles.Count();
+  e.InputLanguageChanged(204);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), 0);  // the option is off
+  e.EditorOptions |= wloAutoSwitchLang;
+  e.InputLanguageChanged(204);
+  int cyr = e.EditData().GetCurrentTextStyle();
+  ASSERT_EQ(cyr, styles);  // appended: no style had the charset
+  EXPECT_EQ(style->TextStyles[cyr].Charset, 204);
+  EXPECT_FALSE(style->TextStyles[cyr].Standard);
+  EXPECT_EQ(style->TextStyles[cyr].FontName, style->TextStyles[0].FontName);
+  // Back and forth again: found, not appended.
+  e.InputLanguageChanged(style->TextStyles[0].Charset);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), 0);
+  e.InputLanguageChanged(204);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), cyr);
+  EXPECT_EQ(style->TextStyles.Count(), styles + 1);
+  // Not focused, or a Unicode current style: nothing.
+  host.HasFocus = false;
+  e.InputLanguageChanged(161);
+  EXPECT_EQ(e.EditData().GetCurrentTextStyle(), cyr);
+}
+
+}  // namespace
