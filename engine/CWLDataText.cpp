@@ -338,22 +338,33 @@ bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, 
   try {
     Doc.Clear();
     const int other = ParaNo >= 0 ? ParaNo : 0;  // as an empty document appends
-    if (DetectUnicodeBytes(Bytes) != TWLUnicodeDetection::Unicode) {
-      TMultilineAppender<char> a(Doc, StyleNo, ParaNo, other, {}, false);
-      a.Part = &Part;
-      a.PartItems = PartItems;
-      a.Run(Bytes);
-      return true;
-    }
-    // As ImportTextUnicode reads it.
-    if (Bytes.size() % 2 != 0) return false;
-    std::u16string u = BytesToUtf16(Bytes);
+    // The same decoding as opening the file: marks, then UTF-16 by its zero bytes, then UTF-8,
+    // else Windows-1252.
+    std::u16string u;
     size_t start = 0;
-    if (!u.empty() && u[0] == 0xFEFF) {
-      start = 1;
-    } else if (!u.empty() && u[0] == 0xFFFE) {
-      for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
-      start = 1;
+    switch (DetectTextEncoding(Bytes)) {
+      case TWLTextEncoding::Utf16LE:
+      case TWLTextEncoding::Utf16BE: {
+        std::string even(Bytes);
+        if (even.size() % 2 != 0) {
+          even.pop_back();
+          even += DetectTextEncoding(Bytes) == TWLTextEncoding::Utf16LE ? "\xFD\xFF" : "\xFF\xFD";
+        }
+        u = BytesToUtf16(even);
+        if (!u.empty() && u[0] == 0xFEFF) {
+          start = 1;
+        } else if (!u.empty() && u[0] == 0xFFFE) {
+          for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
+          start = 1;
+        }
+        break;
+      }
+      case TWLTextEncoding::Utf8:
+        u = Utf8ToUtf16(Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? Bytes.substr(3) : Bytes);
+        break;
+      case TWLTextEncoding::Windows1252:
+        u = CodePageToUnicode(1252, Bytes);
+        break;
     }
     TMultilineAppender<char16_t> a(Doc, StyleNo, ParaNo, other, {}, false);
     a.Part = &Part;

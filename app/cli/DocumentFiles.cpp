@@ -154,6 +154,10 @@ TTextConversion ConvertTextFileToWLF(TCustomWLData& doc, const fs::path& path, T
   std::string text;
   if (!ReadFileBytes(path, text, error)) return TTextConversion::Failed;
   if (IsWLFBytes(text)) return TTextConversion::NotText;
+  // Half a UTF-16 character at the end is repaired and reported by the ordinary load.
+  const TWLTextEncoding enc = DetectTextEncoding(text);
+  if ((enc == TWLTextEncoding::Utf16LE || enc == TWLTextEncoding::Utf16BE) && text.size() % 2 != 0)
+    return TTextConversion::NotText;
   doc.SetWLFOptions(wlMainWindowWLFOptions);
   if (!ConvertTextToWLF(doc, text, format, bytes)) {
     error = "the text could not be read";
