@@ -239,9 +239,6 @@ public:
   // Whether an undo group bracket is open here or in the root editor.
   bool InUndoGroupMode() const;
 
-  // ---- typing and style application (typing) ----
-  // ---- end typing ----
-
   // ---------------------------------------------------------------- document
   void Clear() override;
   void ClearFormatted() override;
