@@ -434,7 +434,6 @@ bool TWLEditWLData::DeleteParaStart() {
 // ---------------------------------------------------------------- Delete
 
 bool TWLEditWLData::DeleteForward(bool Ctrl) {
-  (void)Ctrl;
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->DeleteForward(Ctrl);
   if (HasSelection(*this)) return DeleteSelection();
   if (!PrepareChange()) return false;
