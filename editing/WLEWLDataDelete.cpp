@@ -165,9 +165,10 @@ bool TWLEditWLData::DeleteSelection() {
     StepAddCheckpoint(S, std::move(keptCp));
   // The joined paragraph keeps the first paragraph's style.
   const int pf = ParagraphFirstItem(caretItem), pl = ParagraphLastItem(caretItem);
+  const int want = joined ? sParaNo : GetItem(pf)->ParaNo;
   for (int i = pf; i <= pl; ++i)
-    if (GetItem(i)->ParaNo != GetItem(pf)->ParaNo) {
-      StepSetParaNo(pf, pl, GetItem(pf)->ParaNo);
+    if (GetItem(i)->ParaNo != want) {
+      StepSetParaNo(pf, pl, want);
       break;
     }
   if (CanMerge(caretItem, false)) {
