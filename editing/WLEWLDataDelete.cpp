@@ -138,7 +138,9 @@ bool TWLEditWLData::DeleteSelection() {
           if (GetItem(S)->GetContinuesPara()) StepSetParagraphStart(S, false, sParaNo);
           if (sFlags & wlifLineBreak) StepSetLineBreak(S, true);
         }
-        if ((sFlags & wlifPageBreakBefore) && !GetItem(S)->GetPageBreakBefore()) StepSetPageBreak(S, true);
+        // The first paragraph's page break, not the joined one's.
+        if (((sFlags & wlifPageBreakBefore) != 0) != GetItem(S)->GetPageBreakBefore())
+          StepSetPageBreak(S, (sFlags & wlifPageBreakBefore) != 0);
       }
       caretOffset = IsTextItem(S) ? 1 : 0;
     } else if (sStartsPara && !(rest && sStartsLine)) {

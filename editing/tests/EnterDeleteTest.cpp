@@ -198,6 +198,8 @@ TEST(EditRulesTest, MoreBoundaries) {
       {"page break at a list paragraph's start", "'x' |[marker] 'ab'", 2, 1,
        [](TEditFixture& f) { f.d().InsertPageBreak(); }, "'x' |![marker] 'ab'", "2:1", ukInsertPageBreak},
       {"Delete joins across a line break", "'ab' /'cd'", 0, 3, Del(), "'abcd'", "0:3", ukDelete},
+      {"the first paragraph's page break wins", "'x' |'ab' |!'cd'", 0, 1, DelSel(1, 1, 2, 2), "'x' |'d'", "1:1",
+       ukDelete},
       {"Backspace of a surrogate pair", "u'a\xF0\x9F\x98\x80'", 0, 4, Back(), "u'a'", "0:2", ukDelete},
   };
   for (const TEditCase& c : cases) RunEditCase(c, setup);
