@@ -397,7 +397,6 @@ void TCustomWordloomEdit::MouseDown(const TWLMouseEvent& Event) {
   TCustomWordloom::MouseDown(Event);
 }
 
-void TCustomWordloomEdit::MouseUp(const TWLMouseEvent& Event) { TCustomWordloom::MouseUp(Event); }
 
 // ---------------------------------------------------------------- input-method composition
 

@@ -148,7 +148,6 @@ public:
   bool KeyPress(const std::u16string& Text) override;
   void KeyUp(int Key, TShiftState Shift);
   void MouseDown(const TWLMouseEvent& Event) override;
-  void MouseUp(const TWLMouseEvent& Event) override;
   void DoEnter(bool ByTab, bool Backward) override;
   void DoExit() override;
   void TimerTick(int Id) override;
@@ -221,8 +220,6 @@ private:
   TRect FCaretRect;
   std::u16string FPreedit;
   int FPreeditCursor = 0;
-  // The key of the last key down was handled there: its character event is dropped.
-  bool FKeyHandled = false;
   // The current move extends the selection (Shift held).
   bool FShiftMove = false;
   int FCaretUpdates = 0;
