@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 #include <memory>
+#include <stdexcept>
 
 #include "app/ui/WLEditorWidget.h"
 #include "editing/WLEWLData.h"
@@ -145,6 +146,19 @@ TEST_F(EditorWidgetTest, WithoutWantTabsTabLeavesAndCtrlTabTypes) {
   Press(Qt::Key_Tab, Qt::ControlModifier, "\t");
   QApplication::processEvents();  // the posted tab character
   EXPECT_EQ(Doc(), "u'a' [tab]");
+}
+
+TEST_F(EditorWidgetTest, ExceptionsFromTheCoreStopAtTheBarrier) {
+  E().OnCaretMove = [](TCustomWordloomEdit&) { throw std::runtime_error("handler failed"); };
+  Press(Qt::Key_A, {}, "a");
+  QInputMethodEvent commit;
+  commit.setCommitString("b");
+  QApplication::sendEvent(w.get(), &commit);
+  (void)w->inputMethodQuery(Qt::ImCursorRectangle);
+  EXPECT_GE(w->CaughtExceptions(), 2);
+  E().OnCaretMove = nullptr;
+  Press(Qt::Key_C, {}, "c");
+  EXPECT_EQ(Doc(), "u'abc'");
 }
 
 TEST_F(EditorWidgetTest, CtrlShowsHyperlinksUntilReleased) {
