@@ -148,6 +148,31 @@ TEST_F(EditorWidgetTest, WithoutWantTabsTabLeavesAndCtrlTabTypes) {
   EXPECT_EQ(Doc(), "u'a' [tab]");
 }
 
+TEST_F(EditorWidgetTest, MouseClickPlacesTheCaretAndDragSelects) {
+  TypeText("hello world");
+  QWidget* vp = w->viewport();
+  auto send = [&](QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(t, p, vp->mapToGlobal(p), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  TWLDrawLineInfo d0 = *E().GetData().DrawItemList[0];
+  // Just left of the middle of the text: the caret lands between two characters there.
+  const QPointF start(d0.Left + 1, d0.Top + d0.Height / 2);
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Caret(), "0:1");
+  EXPECT_FALSE(E().HasSelection());
+  const QPointF end(d0.Left + d0.Width - 1, d0.Top + d0.Height / 2);
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(E().HasSelection());
+  EXPECT_EQ(Caret(), "0:12");
+  // Typing replaces what the mouse selected.
+  Press(Qt::Key_X, {}, "x");
+  EXPECT_EQ(Doc(), "u'x'");
+}
+
 TEST_F(EditorWidgetTest, ExceptionsFromTheCoreStopAtTheBarrier) {
   E().OnCaretMove = [](TCustomWordloomEdit&) { throw std::runtime_error("handler failed"); };
   Press(Qt::Key_A, {}, "a");
