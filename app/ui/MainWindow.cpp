@@ -51,6 +51,7 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
 
   TCustomWordloomEdit& e = Editor();
   ConfigureProgramViewer(e);
+  e.AcceptDragDropFormats = 255;  // all eight formats (used once dragging and dropping arrive)
   e.OnJump = [this](TCustomWordloom&, int Id) { statusBar()->showMessage(QString("Hyperlink %1").arg(Id)); };
   e.OnWLMouseMove = [this](TCustomWordloom&, int Id) {
     if (Id >= 0)
