@@ -272,8 +272,9 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
     Canvas.TextOutW(x, top, FPreedit);
   }
   if (CaretVisible()) {
+    // Where the caret is now: a paint inside a scroll comes before the scroll's bookkeeping.
     Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
-    Canvas.FillRect(FCaretRect);
+    Canvas.FillRect(CaretRect());
   }
 }
 

@@ -169,8 +169,10 @@ protected:
 private:
   // The editable document behind the viewer's (WLEditOps.cpp).
   static std::unique_ptr<TWordloomWLData> MakeEditDocument(TCustomWordloom& Control);
-  // After an edit: the caret is scrolled into view, the caption and commands follow.
+  // After an edit: the caret is scrolled into view.
   void AfterEdit();
+  // Runs an edit at the caret, repainting what changed and moving what only moved.
+  void RunEdit(const std::function<void()>& Op);
   // Editing operations of the document (each opens and closes the gate itself).
   bool PrepareChange();
   // Typed text (one undo group with the deletion of the selection it replaces).

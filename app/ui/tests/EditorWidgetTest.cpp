@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
 
 #include <memory>
 #include <stdexcept>
@@ -171,6 +173,57 @@ TEST_F(EditorWidgetTest, MouseClickPlacesTheCaretAndDragSelects) {
   // Typing replaces what the mouse selected.
   Press(Qt::Key_X, {}, "x");
   EXPECT_EQ(Doc(), "u'x'");
+}
+
+// What the window shows after an edit (the moved pixels plus the repainted strip) equals a
+// full repaint of the same state.
+TEST_F(EditorWidgetTest, MovedPixelsAfterAnEditEqualAFullRepaint) {
+  w->resize(320, 240);
+  QApplication::processEvents();
+  auto& d = E().GetData();
+  for (int i = 0; i < 40; ++i)
+    d.AppendTextW(u"Paragraph " + std::u16string(1, char16_t(u'A' + i % 26)) + u" with words that wrap here.", 0, 0);
+  E().Format();
+  auto screen = [&] {
+    QApplication::processEvents();
+    QRect g = w->viewport()->geometry();
+    return w->screen()->grabWindow(w->winId(), g.x(), g.y(), g.width(), g.height()).toImage();
+  };
+  auto full = [&] {
+    w->viewport()->update();
+    return screen();
+  };
+  struct TStep {
+    int Item, Offset, Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Text;
+  };
+  const TStep steps[] = {
+      {3, 5, Qt::Key_Return, {}, "\r"},                      // down: the rest moves down
+      {4, 1, Qt::Key_Backspace, {}, "\b"},                   // join: the rest moves up
+      {2, 8, Qt::Key_Return, Qt::ShiftModifier, "\r"},       // a line break
+      {5, 10, Qt::Key_X, {}, "x"},                           // typing inside a line
+      {6, 28, Qt::Key_Delete, {}, "\x7f"},                   // join forward
+      {7, 1, Qt::Key_Return, {}, "\r"},
+  };
+  int n = 0;
+  for (const TStep& st : steps) {
+    E().SetCaretItemPos(st.Item, st.Offset);
+    // Scrolled by one step since the caret was placed: the caret must follow the contents.
+    E().ScrollTo(1);
+    QApplication::processEvents();
+    E().TimerTick(kWLCaretBlinkTimer);  // caret solid for both pictures
+    E().TimerTick(kWLCaretBlinkTimer);
+    Press(st.Key, st.Mods, QString::fromLatin1(st.Text));
+    QImage shown = screen();
+    QImage repainted = full();
+    EXPECT_TRUE(shown == repainted) << "step " << n;
+    if (shown != repainted) {
+      shown.save(QString("/tmp/moved-%1-shown.png").arg(n));
+      repainted.save(QString("/tmp/moved-%1-full.png").arg(n));
+    }
+    ++n;
+  }
 }
 
 TEST_F(EditorWidgetTest, ExceptionsFromTheCoreStopAtTheBarrier) {
