@@ -131,11 +131,20 @@ void TWLRTFImport::Connect(TWLRTFReader& R) {
 
 namespace {
 
-void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet) {
+// Counters and texts of the markers of a document, and of those in its table cells (each cell
+// numbered on its own).
+void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet, int from = 0) {
   std::vector<TWLMarkerItemInfo*> markers;
-  for (TWLItemEntry& e : d.Items())
-    if (e.Item->StyleNo == wlkListMarker)
-      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(e.Item.get())) markers.push_back(m);
+  TWLItemList& items = d.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    TCustomWLItemInfo* item = items[i].Item.get();
+    if (item->StyleNo == wlkListMarker) {
+      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(item)) markers.push_back(m);
+    } else if (static_cast<int>(i) >= from) {
+      for (int k = 0; k < item->GetSubDocumentCount(); ++k)
+        if (TCustomWLData* sub = item->GetSubDocument(k)) RenumberDocument(*sub, sheet);
+    }
+  }
   if (!markers.empty()) RenumberAllMarkers(sheet, markers);
 }
 
@@ -149,7 +158,7 @@ void TWLRTFImport::Finish() {
   }
   while (!Ctx().Tables.empty()) TableEnd();
   CompleteMarker();
-  RenumberDocument(Target, *Sheet);
+  RenumberDocument(Target, *Sheet, ItemsBefore);
 }
 
 // ---- text runs ---------------------------------------------------------------------------------

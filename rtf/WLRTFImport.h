@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,7 @@ private:
   int FListStylesBefore = 0;
   std::vector<int> FListMap;             // RTF list index -> list style
   std::vector<std::array<bool, 9>> FLevelSized;
+  std::set<std::pair<int, int>> FOverrideStarted;  // (override, level) whose start was used
   TWLMarkerItemInfo* FPendingMarker = nullptr;
   bool FPendingOldStyle = false;
   int FPendingList = -1, FPendingLevel = 0;
