@@ -138,6 +138,7 @@ void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet, int from = 0) {
   TWLItemList& items = d.Items();
   for (size_t i = 0; i < items.size(); ++i) {
     TCustomWLItemInfo* item = items[i].Item.get();
+    if (item->StyleNo >= 0) continue;  // text
     if (item->StyleNo == wlkListMarker) {
       if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(item)) markers.push_back(m);
     } else if (static_cast<int>(i) >= from) {
@@ -296,8 +297,8 @@ void TWLRTFImport::AppendTextItem(std::string Text, bool Unicode, int StyleNo, i
     TWLItemEntry& last = d.Items().back();
     TCustomWLItemInfo& li = *last.Item;
     // Consecutive text in one style is one item.
-    if (li.StyleNo == StyleNo && li.GetUnicode() == Unicode && li.Tag == tag && li.Hint == hint && !li.Checkpoint &&
-        dynamic_cast<TWLTextItemInfo*>(&li)) {
+    // (A style number of 0 or more is a text item's.)
+    if (li.StyleNo == StyleNo && li.GetUnicode() == Unicode && li.Tag == tag && li.Hint == hint && !li.Checkpoint) {
       last.Text += Text;
       return;
     }
