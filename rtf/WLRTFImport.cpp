@@ -260,7 +260,14 @@ void TWLRTFImport::AddRun(std::string_view Bytes, bool FromUnicode, TWLRTFPositi
   }
 }
 
+void TWLRTFImport::SeeFirst(bool Continues) {
+  if (FFirstSeen || FContexts.size() != 1 || !Ctx().Tables.empty()) return;
+  FFirstSeen = true;
+  FirstParagraphContinues = Continues;
+}
+
 TWLRTFImport::TBegin TWLRTFImport::BeginItem(TWLRTFPosition Position) {
+  SeeFirst(Position == rtf_ts_ContinuePara && !Ctx().PendingPageBreak);
   TCustomWLData& d = Doc();
   TBegin b;
   bool newPara = Position == rtf_ts_NewPara || (Position == rtf_ts_NewLine && Props.LineBreaksAsParagraphs);

@@ -108,12 +108,15 @@ public:
   TWLStyle* Sheet = nullptr;
   int PPI = 96;
   int ItemsBefore = 0;
+  bool FirstParagraphContinues = false;
 
 private:
   std::vector<std::unique_ptr<TContext>> FContexts;
   std::vector<std::unique_ptr<TWLStandaloneData>> FCellPool;
   std::vector<bool> FHeaderPushed;
   TWLRTFPosition FCarried = rtf_ts_ContinuePara;  // position of dropped hidden runs
+  bool FFirstSeen = false;  // the first content of the main text was met
+  void SeeFirst(bool Continues);
 
   // Caches.
   struct TTextKey {

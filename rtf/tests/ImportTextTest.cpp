@@ -287,6 +287,40 @@ TEST(RtfImportText, ContinuesTheLastParagraphOfAnExistingDocument) {
   EXPECT_EQ(Items(n.Doc), "|x|a");
 }
 
+TEST(RtfImportText, FragmentsForInsertionAtAPosition) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Doc.AppendText("existing", 0, 0);
+  struct TCase {
+    const char* Rtf;
+    const char* Items;
+    bool Continues;
+  } cases[] = {
+      {"{\\rtf1 a\\par b}", "|a|b", true},
+      {"{\\rtf1{\\b\\par}a}", "||a", true},  // an empty rest of the paragraph, then a new one
+      {"{\\rtf1\\page a}", "|!a", false},
+      {"{\\rtf1\\trowd\\cellx100\\intbl x\\cell\\row}", "|x", false},  // a table (as paragraphs here)
+      {"{\\rtf1{\\v hidden}\\par a}", "|a", false},
+      {"{\\rtf1 {\\b a}}", "|a", true},
+  };
+  t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
+  for (const TCase& c : cases) {
+    TWLRTFFragment f = t.Props.ReadFragment(t.Doc, 0, 3, c.Rtf);
+    ASSERT_EQ(f.Result, 0) << c.Rtf;
+    ASSERT_NE(f.Items, nullptr);
+    EXPECT_EQ(Items(*f.Items), c.Items) << c.Rtf;
+    EXPECT_EQ(f.Info.FirstParagraphContinues, c.Continues) << c.Rtf;
+    EXPECT_EQ(f.Items->GetStyleSheet(), t.Sheet.get());
+    EXPECT_EQ(f.Items->GetOptions(), t.Doc.GetOptions());
+  }
+  EXPECT_EQ(Items(t.Doc), "|existing");  // the target itself is untouched
+  EXPECT_GT(t.Sheet->TextStyles.Count(), 1);  // the bold style went into the shared sheet
+  EXPECT_EQ(t.Props.ReadFragment(t.Doc, 1, 0, "{\\rtf1 a}").Items, nullptr);  // no item 1
+  EXPECT_EQ(t.Props.ReadFragment(t.Doc, 0, -1, "{\\rtf1 a}").Result, rtf_ec_Exception);
+  TImport empty;
+  EXPECT_EQ(empty.Props.ReadFragment(empty.Doc, 0, 0, "{\\rtf1 a}").Result, 0);
+}
+
 TEST(RtfImportText, SpacesInTabReplaceTabItems) {
   TImport t;
   t.Sheet->SpacesInTab = 3;
