@@ -2,6 +2,10 @@
 // pictures, damaged input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -421,6 +425,43 @@ TEST(RtfImportPictures, AShapePictureThatCannotBeShownLeavesItsAlternative) {
             rtf_ec_InvalidPicture);
   ASSERT_EQ(Items(t.Doc), "|a<p>b");
   EXPECT_EQ(static_cast<const TWLGraphicItemInfo*>(t.Doc.GetItem(1))->Image->Width(), 3);
+}
+
+TEST(RtfImportPictures, LinkedPicturesKeepTheirFileNameWhenAsked) {
+  RegisterStandardGraphicClasses();
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("inkmere-rtf-linked-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "p.png", std::ios::binary) << ImportPngHeader(7, 5);
+  const std::string rtf = "{\\rtf1 a{\\field{\\*\\fldinst INCLUDEPICTURE \"p.png\"}{\\fldrslt}}b}";
+  for (bool store : {true, false}) {
+    TImport t;
+    t.Props.StoreImagesFileNames = store;
+    t.Props.BasePath = dir;
+    ASSERT_EQ(t.Read(rtf), 0);
+    ASSERT_EQ(Items(t.Doc), "|a<p>b");
+    auto* pic = static_cast<const TWLGraphicItemInfo*>(t.Doc.GetItem(1));
+    EXPECT_EQ(pic->Image->Width(), 7);
+    EXPECT_EQ(pic->ImageFileName, store ? "p.png" : "");
+  }
+  fs::remove_all(dir);
+}
+
+TEST(RtfImportPictures, ObjectsAreOfferedAndTheirResultReadWhenNotTaken) {
+  const std::string rtf = "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}{\\result shown}}b}";
+  for (bool take : {false, true}) {
+    TImport t;
+    int offered = 0;
+    t.Props.OnImportObject = [&](TCustomWLData& d, const TWLRTFObject& o) {
+      ++offered;
+      EXPECT_EQ(o.Data, std::string("\x01\x02", 2));
+      if (take) d.AppendText("[object]", 0, -1);
+      return take;
+    };
+    ASSERT_EQ(t.Read(rtf), 0);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(PlainText(t.Doc), take ? "a[object]b" : "ashownb");
+  }
 }
 
 // ---- damage ------------------------------------------------------------------------------------
