@@ -8,6 +8,7 @@
 #include "engine/WLItemKinds.h"
 #include "engine/WLListNumbering.h"
 #include "engine/WLStyle.h"
+#include "tables/WLTable.h"
 #include "platform/CodePage.h"
 #include "platform/WLGraphic.h"
 
@@ -131,22 +132,28 @@ void TWLRTFImport::Connect(TWLRTFReader& R) {
 
 namespace {
 
-// Counters and texts of the markers of a document, and of those in its table cells (each cell
-// numbered on its own).
+// Markers in table cells number on from the markers before their table (the table item knows
+// how); nested tables follow.
+void RenumberTables(TCustomWLData& d, int from) {
+  TWLItemList& items = d.Items();
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < items.size(); ++i) {
+    TCustomWLItemInfo* item = items[i].Item.get();
+    if (item->StyleNo != wlkTable) continue;
+    if (auto* table = dynamic_cast<TWLTableItemInfo*>(item)) table->RenumberCellMarkers();
+    for (int k = 0; k < item->GetSubDocumentCount(); ++k)
+      if (TCustomWLData* sub = item->GetSubDocument(k)) RenumberTables(*sub, 0);
+  }
+}
+
+// Counters and texts of the markers of a document (all of them: those before the import count
+// on into it), then of those in the tables the import made.
 void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet, int from = 0) {
   std::vector<TWLMarkerItemInfo*> markers;
-  TWLItemList& items = d.Items();
-  for (size_t i = 0; i < items.size(); ++i) {
-    TCustomWLItemInfo* item = items[i].Item.get();
-    if (item->StyleNo >= 0) continue;  // text
-    if (item->StyleNo == wlkListMarker) {
-      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(item)) markers.push_back(m);
-    } else if (static_cast<int>(i) >= from) {
-      for (int k = 0; k < item->GetSubDocumentCount(); ++k)
-        if (TCustomWLData* sub = item->GetSubDocument(k)) RenumberDocument(*sub, sheet);
-    }
-  }
+  for (TWLItemEntry& e : d.Items())
+    if (e.Item->StyleNo == wlkListMarker)
+      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(e.Item.get())) markers.push_back(m);
   if (!markers.empty()) RenumberAllMarkers(sheet, markers);
+  RenumberTables(d, from);
 }
 
 }  // namespace

@@ -178,10 +178,13 @@ TEST(RtfImportLists, MarkersInTableCellsGetTheirTexts) {
   TImport t;
   t.AddIfNeeded();
   ASSERT_EQ(t.Read(std::string("{\\rtf1") + kListTable +
-                   "\\trowd\\cellx2000\\pard\\intbl\\ls2 one\\par\\pard\\intbl\\ls2 two\\cell\\row}"),
+                   "\\pard\\ls1 bullet\\par"
+                   "\\trowd\\cellx2000\\pard\\intbl\\ls2 one\\par\\pard\\intbl\\ls2 two\\cell\\row"
+                   "\\pard\\ls2 after\\par}"),
             0);
-  ASSERT_EQ(t.Doc.ItemCount(), 1);
-  const TCustomWLItemInfo* table = t.Doc.GetItem(0);
+  ASSERT_EQ(t.Doc.ItemCount(), 5);
+  EXPECT_EQ(static_cast<const TWLMarkerItemInfo*>(t.Doc.GetItem(0))->MarkerText, "\xB7");
+  const TCustomWLItemInfo* table = t.Doc.GetItem(2);
   ASSERT_EQ(table->GetSubDocumentCount(), 1);
   const TCustomWLData& cell = *table->GetSubDocument(0);
   ASSERT_EQ(Items(cell), "|<m:1.0>one|<m:1.0>two");
