@@ -211,9 +211,11 @@ void TRTFWriterImpl::WriteListTables() {
     const TWLListLevelCollection& levels = ls[i].Levels;
     O += "{\\list\\listtemplateid";
     WriteInt(DrawId(true));
-    if (levels.Count() == 1) O += "\\listsimple1";
+    // A style without levels is written as a simple list of one plain bullet level.
+    bool simple = levels.Count() <= 1;
+    if (simple) O += "\\listsimple1";
     O += "\r\n";
-    int count = levels.Count() == 1 ? 1 : 9;
+    int count = simple ? 1 : 9;
     for (int j = 0; j < count; ++j) {
       // Levels beyond the last repeat it; a style without levels gets a plain bullet level.
       const TWLListLevel& L = levels.Count() == 0 ? kDefaultLevel : levels[j < levels.Count() ? j : levels.Count() - 1];
