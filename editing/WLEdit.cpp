@@ -34,6 +34,30 @@ TCustomWordloomEdit::TCustomWordloomEdit()
     FCtrlHyperlinks = false;
     if (!GetReadOnly()) SetHyperlinkMode(false);
   };
+  EditData().OnCaretJumpChanged = [this](int OldItemNo, int NewItemNo) {
+    if (EditorOptions & wloNoCaretHighlightJumps) return;
+    InvalidateItem(OldItemNo);
+    InvalidateItem(NewItemNo);
+  };
+}
+
+// The hyperlink at the caret is shown in its hover colours (unless the option says not to).
+const TCustomWLItemInfo* TCustomWordloomEdit::GetCaretJumpItem() const {
+  if (EditorOptions & wloNoCaretHighlightJumps) return nullptr;
+  int i = EditData().CaretJumpItemNo;
+  return i >= 0 && i < GetData().ItemCount() ? GetData().GetItem(i) : nullptr;
+}
+
+void TCustomWordloomEdit::InvalidateItem(int ItemNo) {
+  IWLViewerHost* h = GetHost();
+  const auto& d = GetData();
+  if (!h || ItemNo < 0 || ItemNo >= d.ItemCount()) return;
+  const int n = d.DrawItemList.Count();
+  int sx = GetScrollX(), sy = GetScrollY();
+  for (int i = d.GetItem(ItemNo)->DrawItemNo.Get(); i >= 0 && i < n && DI(d, i).ItemNo == ItemNo; ++i) {
+    TWLDrawLineInfo di = DI(d, i);
+    h->InvalidateRect(Rect(di.Left - sx, di.Top - sy, di.Left + di.Width - sx, di.Top + di.Height - sy));
+  }
 }
 
 TWLEditWLData& TCustomWordloomEdit::EditData() { return static_cast<TWLEditWLData&>(GetData()); }

@@ -165,6 +165,7 @@ protected:
   void WindowResized() override;
   void HostAttached() override;
   bool KeepVScrollBarShown() const override { return true; }
+  const TCustomWLItemInfo* GetCaretJumpItem() const override;
 
 private:
   // The editable document behind the viewer's (WLEditOps.cpp).
@@ -208,6 +209,7 @@ private:
   // Hyperlink mode.
   void SetHyperlinkMode(bool On);
   void InvalidateCaret();
+  void InvalidateItem(int ItemNo);
   int CaretDocX();
   void RefreshCaret();
   void StartBlink();

@@ -1,6 +1,7 @@
 // The editor's editing operations: the document class behind the control, the gate around every
 // edit and the calls into the editable document (typing, deletion, Enter, undo and redo).
 #include "editing/WLEWLData.h"
+#include "editing/WLEWLDataFormat.h"
 #include "editing/WLEdit.h"
 #include "engine/WLStyle.h"
 #include "engine/WLStyleFormat.h"
@@ -160,38 +161,12 @@ void TCustomWordloomEdit::InputLanguageChanged(uint8_t Charset) {
 // ---------------------------------------------------------------- formatting
 
 void TCustomWordloomEdit::ApplyTextFormat(const TWLTextFormat& Format) {
-  TWLEditWLData& d = EditData();
-  TWLStyle* sheet = GetStyle();
-  if (!sheet) return;
-  auto saved = d.OnStyleConversion;
-  d.OnStyleConversion = [sheet, &Format](TWLEditWLData&, int StyleNo, int, bool, int& NewStyleNo) {
-    NewStyleNo = WLConvertTextStyle(*sheet, StyleNo, Format);
-  };
-  try {
-    d.ConvertTextStyles(0);
-  } catch (...) {
-    d.OnStyleConversion = saved;
-    throw;
-  }
-  d.OnStyleConversion = saved;
+  ::ApplyTextFormat(EditData(), Format);
   AfterEdit();
 }
 
 void TCustomWordloomEdit::ApplyParaFormat(const TWLParaFormat& Format) {
-  TWLEditWLData& d = EditData();
-  TWLStyle* sheet = GetStyle();
-  if (!sheet) return;
-  auto saved = d.OnParaStyleConversion;
-  d.OnParaStyleConversion = [sheet, &Format](TWLEditWLData&, int ParaNo, int, bool, int& NewParaNo) {
-    NewParaNo = WLConvertParaStyle(*sheet, ParaNo, Format);
-  };
-  try {
-    d.ConvertParaStyles(0);
-  } catch (...) {
-    d.OnParaStyleConversion = saved;
-    throw;
-  }
-  d.OnParaStyleConversion = saved;
+  ::ApplyParaFormat(EditData(), Format);
   AfterEdit();
 }
 
@@ -200,13 +175,13 @@ void TCustomWordloomEdit::ToggleFontStyle(TFontStyles Style) {
   TWLStyle* sheet = GetStyle();
   if (!sheet) return;
   EnsureNotEmpty();
-  int cur = EditData().GetCurrentTextStyle();
-  bool on = !sheet->TextStyles.IsValidIndex(cur) || !(sheet->TextStyles[cur].Style & Style);
-  TWLTextFormat f = Style == fsBold     ? TWLTextFormat::Bold(on)
-                    : Style == fsItalic ? TWLTextFormat::Italic(on)
-                    : Style == fsUnderline ? TWLTextFormat::Underline(on)
-                                           : TWLTextFormat::StrikeOut(on);
-  ApplyTextFormat(f);
+  auto make = [Style](bool On) {
+    return Style == fsBold        ? TWLTextFormat::Bold(On)
+           : Style == fsItalic    ? TWLTextFormat::Italic(On)
+           : Style == fsUnderline ? TWLTextFormat::Underline(On)
+                                  : TWLTextFormat::StrikeOut(On);
+  };
+  ApplyTextFormat(make(!TextFormatIsCurrent(EditData(), make(true))));
 }
 
 void TCustomWordloomEdit::SetAlignment(TWLAlignment Alignment) {

@@ -59,9 +59,11 @@ private:
   void WordDecorations(int k);
   void FillBand(int left, int right);
   // Ordinary items keep JumpID 0, which is also the first hyperlink's id: only a hyperlink (a
-  // text item of a jump style, a hot non-text item) can be the hovered one.
+  // text item of a jump style, a hot non-text item) can be the hovered one. The hyperlink at an
+  // editor's caret is shown hovered too.
   bool Hovered(int itemNo) const {
     const TCustomWLItemInfo& item = *D.GetItem(itemNo);
+    if (&item == X.CaretJumpItem) return true;
     if (X.HoveredJumpId < 0 || X.HoveredData != &D || item.JumpID != X.HoveredJumpId) return false;
     if (item.StyleNo < 0) return item.QueryFlag(wliqHypertext);
     const int style = D.GetActualTextStyle(itemNo);

@@ -8,6 +8,7 @@
 #include "platform/WLGeometry.h"
 
 class TCustomWLFormattedData;
+class TCustomWLItemInfo;
 class TWLCanvas;
 struct TWLSoftPageBreakInfo;
 
@@ -21,6 +22,8 @@ struct TWLPaintContext {
   // The hyperlink under the mouse and the document holding it.
   int HoveredJumpId = -1;
   const TCustomWLFormattedData* HoveredData = nullptr;
+  // A hyperlink item shown in its hover colours as well (an editor's caret stands on it).
+  const TCustomWLItemInfo* CaretJumpItem = nullptr;
   // The item being resized or edited (-1: none).
   int CurrentItemNo = -1;
   // The whole document counts as selected (a selected table cell).

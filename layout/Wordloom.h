@@ -198,6 +198,8 @@ protected:
   virtual bool CopyDef() { return false; }
   virtual void StartDragging() {}
   virtual int GetCurrentItemNo() const { return -1; }
+  // A hyperlink item painted in its hover colours besides the hovered one (nullptr: none).
+  virtual const TCustomWLItemInfo* GetCaretJumpItem() const { return nullptr; }
   virtual void HideFeedback(TWLCanvas& /*Canvas*/) {}
   virtual void ShowFeedback(TWLCanvas& /*Canvas*/) {}
   virtual void AfterPaint(TWLCanvas& /*Canvas*/, int /*DX*/, int /*FirstDrawItem*/, int /*LastDrawItem*/,

@@ -22,6 +22,7 @@ void TCustomWordloom::PaintDocument(TWLCanvas& Canvas, const TRect& Rect) {
   ctx.HoveredJumpId = FData->HoverShown ? FData->HoveredJumpId : -1;
   ctx.HoveredData = FData->HoveredJumpData;
   ctx.CurrentItemNo = GetCurrentItemNo();
+  ctx.CaretJumpItem = GetCaretJumpItem();
   ctx.SoftPageBreaks = FData->SoftPageBreaks.get();
   ctx.AfterPaint = [this](TWLCanvas& c, int dx, int first, int last, int dy) { AfterPaint(c, dx, first, last, dy); };
   ::PaintDocument(*FData, Canvas, Rect, ctx);

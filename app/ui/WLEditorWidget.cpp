@@ -101,6 +101,8 @@ void TWLEditorWidget::keyPressEvent(QKeyEvent* Event) {
     TShiftState shift = KeyShift(*Event);
     TCustomWordloomEdit& e = Editor();
     int vk = VirtualKeyFromQt(Event->key());
+    // A Tab the editor does not want stays with the focus chain (even when there is nowhere to go).
+    if (vk == VK_TAB && !e.WantsEditorKey(VK_TAB, shift)) return;
     if (vk) used = e.KeyDown(vk, shift);
     QString text = Event->text();
     if (Event->key() == Qt::Key_Backtab && text.isEmpty()) text = "\t";

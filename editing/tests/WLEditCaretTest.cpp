@@ -180,6 +180,28 @@ TEST_F(EditorPageTest, PageDownGoesThreeQuartersDownAndPutsTheLineOnTop) {
   EXPECT_EQ(Caret(), std::to_string(LineAt(sy - 3 * h / 4)) + ":1");
 }
 
+// The caret far below the window: the tries go on in half-height steps until a line below the
+// caret's is found (and back up the same way for Page Up).
+TEST_F(EditorPageTest, LaterTriesStepByHalfTheClientHeight) {
+  int h = e.ClientHeight();
+  e.SetCaretItemPos(30, 1);
+  e.ScrollTo(0);
+  ASSERT_EQ(e.GetScrollY(), 0);
+  int y = 3 * h / 4;
+  while (LineAt(y) <= 30) y += h / 2;
+  Key(VK_NEXT);
+  EXPECT_EQ(Caret(), std::to_string(LineAt(y)) + ":1");
+
+  e.SetCaretItemPos(10, 1);
+  e.ScrollTo(e.VScrollMax());
+  int sy = e.GetScrollY();
+  ASSERT_GT(sy, 1000);
+  y = sy - 3 * h / 4;
+  while (LineAt(y) >= 10) y -= h / 2;
+  Key(VK_PRIOR);
+  EXPECT_EQ(Caret(), std::to_string(LineAt(y)) + ":1");
+}
+
 TEST_F(EditorPageTest, PageDownKeepsX) {
   e.SetCaretItemPos(0, 4);
   Key(VK_NEXT);
@@ -206,6 +228,46 @@ TEST_F(EditorCaretTest, PageKeysOnLastPageGoToTheEnds) {
   e.SetCaretItemPos(1, 1);
   Key(VK_PRIOR);
   EXPECT_EQ(Caret(), "0:1");
+}
+
+}  // namespace
+
+namespace {
+
+struct EditorCaretItemsTest : ::testing::Test, TEditTestBase {};
+
+TEST_F(EditorCaretItemsTest, APictureIsOneStopBetweenText) {
+  Load("'ab' [pic 20 10] 'cd'", 0, 3);
+  std::vector<std::string> right, left;
+  for (int i = 0; i < 3; ++i) {
+    Key(VK_RIGHT);
+    right.push_back(Caret());
+  }
+  for (int i = 0; i < 3; ++i) {
+    Key(VK_LEFT);
+    left.push_back(Caret());
+  }
+  // After the picture, then through "cd"; back the same way, "before the picture" being the
+  // end of "ab".
+  EXPECT_EQ(right, (std::vector<std::string>{"1:1", "2:2", "2:3"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"2:2", "1:1", "0:3"}));
+  // The caret after the picture stands at its right edge, as tall as the picture + 2.
+  e.SetCaretItemPos(1, 1);
+  TRect r = e.CaretRect();
+  TWLDrawLineInfo pic = *d().DrawItemList[1];
+  EXPECT_EQ(r.Left, pic.Left + pic.Width);
+  EXPECT_EQ(r.Bottom - r.Top, std::max(pic.Height, 0) + 2);
+}
+
+TEST_F(EditorCaretItemsTest, CtrlWordMovesStayInsideTheTextItem) {
+  Load("'one two' 'three'", 0, 5);
+  Key(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(Caret(), "0:8");  // the end of the item: the next item's words are its own
+  Key(VK_RIGHT, ssCtrl);
+  EXPECT_EQ(Caret(), "1:6");
+  // Back to the start of "three", which is the same place as the end of "one two".
+  Key(VK_LEFT, ssCtrl);
+  EXPECT_EQ(Caret(), "0:8");
 }
 
 }  // namespace

@@ -187,6 +187,20 @@ TEST_F(EditorHyperlinkTest, CtrlSwitchesTheModeOnAndReleasingEndsIt) {
   EXPECT_EQ(jumps, 1);
 }
 
+TEST_F(EditorHyperlinkTest, SwitchingAnnouncesTheSelectionAndACapturedMouseKeepsTheModeOff) {
+  int selects = 0;
+  e.OnSelect = [&](TCustomWordloom&) { ++selects; };
+  Key(VK_CONTROL, ssCtrl);
+  EXPECT_EQ(selects, 1);
+  e.KeyUp(VK_CONTROL, 0);
+  EXPECT_EQ(selects, 2);
+  // An item holding the mouse (a table dragging inside itself): Ctrl does not switch.
+  e.SetMouseCapture(0);
+  Key(VK_CONTROL, ssCtrl);
+  EXPECT_FALSE(e.HyperlinkMode());
+  EXPECT_EQ(selects, 2);
+}
+
 TEST_F(EditorHyperlinkTest, FocusLossEndsTheModeAndWithoutCtrlJumpsCtrlDoesNothing) {
   Key(VK_CONTROL, ssCtrl);
   ASSERT_TRUE(e.HyperlinkMode());
@@ -211,6 +225,31 @@ TEST_F(EditorHyperlinkTest, ReadOnlyTurnsTheModeOnUntilCleared) {
   EXPECT_TRUE(e.HyperlinkMode());
   e.SetReadOnly(false);
   EXPECT_FALSE(e.HyperlinkMode());
+}
+
+TEST_F(EditorHyperlinkTest, HyperlinkAtTheCaretShowsItsHoverColoursUnlessTheOptionSaysNot) {
+  auto paintsRed = [&] {
+    TWLFixedCanvas target(96, 96, TSize{300, 200});
+    TWLRecordingCanvas rec(target);
+    e.PaintBuffered(rec, Bounds(0, 0, 300, 200));
+    for (const std::string& l : rec.Lines())
+      if (l.find("font.color 0x000000FF") != std::string::npos) return true;
+    return false;
+  };
+  e.SetCaretItemPos(0, 2);
+  EXPECT_FALSE(paintsRed());
+  host.InvalidRects.clear();
+  e.SetCaretItemPos(1, 2);
+  EXPECT_TRUE(paintsRed());
+  // The link's piece is repainted: x 35 .. 59 on the first line.
+  bool linkRepainted = false;
+  for (const TRect& r : host.InvalidRects) linkRepainted |= r.Left == 35 && r.Right == 59 && r.Top == 5;
+  EXPECT_TRUE(linkRepainted);
+  e.SetCaretItemPos(0, 1);
+  EXPECT_FALSE(paintsRed());
+  e.EditorOptions |= wloNoCaretHighlightJumps;
+  e.SetCaretItemPos(1, 2);
+  EXPECT_FALSE(paintsRed());
 }
 
 TEST(EditorKeysWanted, ReturnAndTabFollowTheOptions) {

@@ -94,6 +94,20 @@ TEST_F(EditorTypingTest, TypingReplacesTheSelectionInTwoUndoSteps) {
   EXPECT_EQ(Doc(), "'hello'");
 }
 
+TEST_F(EditorTypingTest, EnterAndTabReplaceTheSelection) {
+  Load("'hello'", 0, 2);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RIGHT, ssShift);
+  Key(VK_RETURN);
+  EXPECT_EQ(Doc(), "'h' |'o'");
+  EXPECT_EQ(Caret(), "1:1");
+  Load("'hello'", 0, 2);
+  Key(VK_END, ssShift);
+  Type(u"\t");
+  EXPECT_EQ(Doc(), "'h' [tab]");
+}
+
 TEST_F(EditorTypingTest, CancelledCharacterKeepsTheSelection) {
   e.OnKeyPress = [](TCustomWordloomEdit&, char16_t& k) {
     if (k == u'q') k = 0;

@@ -136,6 +136,17 @@ TEST_F(EditorWidgetTest, InputMethodPreeditCommitAndCursorRectangle) {
   EXPECT_EQ(Doc(), "u'ab'");
 }
 
+TEST_F(EditorWidgetTest, WithoutWantTabsTabLeavesAndCtrlTabTypes) {
+  E().EditorOptions = wloCtrlJumps;
+  Press(Qt::Key_A, {}, "a");
+  Press(Qt::Key_Tab, Qt::NoModifier, "\t");
+  EXPECT_EQ(Doc(), "u'a'");
+  w->setFocus();
+  Press(Qt::Key_Tab, Qt::ControlModifier, "\t");
+  QApplication::processEvents();  // the posted tab character
+  EXPECT_EQ(Doc(), "u'a' [tab]");
+}
+
 TEST_F(EditorWidgetTest, CtrlShowsHyperlinksUntilReleased) {
   Press(Qt::Key_A, {}, "a");
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
