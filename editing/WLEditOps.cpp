@@ -96,7 +96,10 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   };
   const TCustomWLItemInfo* next = nullptr;
   int nextNo = -1, oldTop = -1;
-  const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll();
+  // Moved pixels are right only over a plain background (a picture's tiles follow document y)
+  // and without soft page-break marks (the gate drops them).
+  const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll() &&
+                      GetBackgroundStyle() == bsNoBitmap && !GetBackgroundBitmap() && !doc.SoftPageBreaks;
   if (simple) {
     nextNo = doc.ParagraphLastItem(CaretItemNo()) + 1;
     if (nextNo < doc.ItemCount()) {

@@ -339,11 +339,16 @@ TEST(EditorRepaint, EditsMoveWhatFollowsInsteadOfRepaintingIt) {
   ASSERT_EQ(host.Moved.size(), 2u);
   EXPECT_EQ(host.Moved[1].second, -13);
   EXPECT_EQ(host.Invalidations, full);
-  // With a selection the edit repaints everything it asked for.
+  // With a selection, or with soft page-break marks shown, the edit repaints all it asked for.
   e.KeyDown(VK_RIGHT, ssShift);
   e.KeyDown(VK_RETURN, 0);
   EXPECT_EQ(host.Moved.size(), 2u);
   EXPECT_GT(host.Invalidations, full);
+  e.TakeSoftPageBreaks({TWLSoftPageBreakInfo{10, 1}});
+  int before = host.Invalidations;
+  e.KeyDown(VK_RETURN, 0);
+  EXPECT_EQ(host.Moved.size(), 2u);
+  EXPECT_GT(host.Invalidations, before);
 }
 
 }  // namespace
