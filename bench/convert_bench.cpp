@@ -1,5 +1,5 @@
-// Plain text to WLF as the converter does it: import a text file of 20 MB or 100 MB and write it
-// as WLF. The ratio of the two sizes' times shows linearity; the counters give the peak heap of
+// Plain text to WLF: a text file of 20 MB or 100 MB imported whole and written as WLF (the
+// document held whole), and converted part by part as the command line's convert does it. The ratio of the two sizes' times shows linearity; the counters give the peak heap of
 // the whole conversion (all allocations, tracked by this program's operator new) against the
 // size of the text.
 #include <benchmark/benchmark.h>
@@ -34,7 +34,8 @@ void* operator new(size_t n) {
   Track(p);
   return p;
 }
-void operator delete(void* p) noexcept {
+// Not inlined: GCC would otherwise take the free() for a mismatch with the standard new.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
   if (p) g_live.fetch_sub(malloc_usable_size(p));
   std::free(p);
 }
@@ -86,6 +87,31 @@ void BM_TextToWLF(benchmark::State& state) {
   state.counters["wlf_MB"] = double(out) / (1 << 20);
 }
 BENCHMARK(BM_TextToWLF)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same conversion part by part (ConvertTextToWLF, what the command line now does): the
+// document never holds more than a part.
+void BM_TextToWLFInParts(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);
+  size_t peak = 0, out = 0;
+  for (auto _ : state) {
+    const size_t before = g_live.load();
+    g_peak.store(before);
+    {
+      TWLStandaloneData d(std::make_shared<TWLStyle>());
+      d.WLFOptions = wlMainWindowWLFOptions;
+      std::string wlf;
+      if (!ConvertTextToWLF(d, text, TWLSaveFormat::BinaryWLF, wlf)) state.SkipWithError("conversion failed");
+      out = wlf.size();
+      benchmark::DoNotOptimize(wlf.data());
+    }
+    peak = std::max(peak, g_peak.load() - before);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
+  state.counters["peak_heap/text"] = double(peak) / double(text.size());
+  state.counters["wlf_MB"] = double(out) / (1 << 20);
+}
+BENCHMARK(BM_TextToWLFInParts)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Writing alone.
 void BM_WLFWrite(benchmark::State& state) {

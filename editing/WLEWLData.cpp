@@ -263,6 +263,7 @@ void TWLEditWLData::FinishReformat(bool Typing) {
   if (full || DrawItemList.Count() == 0 || st.LastDraw < st.FirstDraw) {
     FormatDocument(false, true, false, false, nullptr, true);
     InvalidateAll();
+    GetControl().NotifySelectionChanged();
   } else {
     ReformatDrawItems(st.FirstDraw, st.LastDraw, false, st.Delta);
   }

@@ -46,7 +46,7 @@ public:
 
   // ---------------------------------------------------------------- fields (in order)
   int LastAutoTextStyle = 0;
-  std::unique_ptr<TWLItemResizer> Resizer;  // Part of resizing; while present the caret is hidden
+  std::unique_ptr<TWLItemResizer> Resizer;  // handles of the selected object; the caret hides meanwhile
   int CaretHeight = 0;
   TWLCharPosCollection CaretPositions;
   TWLUndoList UndoStack;
@@ -71,7 +71,7 @@ public:
   // After every caret update (before OnCaretMove): the editor control shows the system caret.
   std::function<void()> OnCaretUpdated;
   // The hyperlink item the caret stands on (-1: none) changed; the control shows it in its
-  // hover colours unless its options say otherwise (rule 1.5), and restores the old one.
+  // hover colours unless its options say otherwise, and restores the old one.
   int CaretJumpItemNo = -1;
   std::function<void(int OldItemNo, int NewItemNo)> OnCaretJumpChanged;
 
@@ -89,7 +89,7 @@ public:
   void SetCurrentParaStyle(int Value);
   // The next write of either raises its event even when the value is the same.
   bool ForceStyleNotification = false;
-  // Rule 1: the current styles follow the item at the caret.
+  // The current styles follow the item at the caret.
   void UpdateCurrentStyles(bool KeepParaStyle = false);
   // The style sheet dropped unused styles: renumber the current styles, clear both undo lists.
   void StylesRenumbered(const TWLUsedStyles& Used) override;
@@ -98,7 +98,7 @@ public:
   int CaretItemIndex() const;
   int CaretItemOffset() const;
   // The caret (collapsed selection) at an item position; rebuilds the caret positions, lets
-  // the current styles follow (rule 1) and raises OnCaretMove.
+  // the current styles follow the caret item and OnCaretMove is raised.
   void SetCaretAtItem(int ItemNo, int Offset, bool KeepParaStyle = false);
   // The same in draw-item terms (a position at the start of a piece that continues a line is
   // the end of the piece before it).
@@ -134,7 +134,7 @@ public:
   bool PrepareChange(bool External = false);
   void Change(bool ClearRedo);
 
-  // ---------------------------------------------------------------- reformatting (rule 2)
+  // ---------------------------------------------------------------- reformatting after an edit
   // Bracket of an edit of items First..Last (before the change): the paragraph draw range is
   // taken now; FinishReformat lays it out again with the item count change the steps made, or
   // formats the whole document when a step asked for it and the document width changes.
@@ -238,9 +238,6 @@ public:
   void BeginOppositeGroup(TWLUndoList& Running, TWLUndoKind Kind);
   // Whether an undo group bracket is open here or in the root editor.
   bool InUndoGroupMode() const;
-
-  // ---- typing and style application (typing) ----
-  // ---- end typing ----
 
   // ---------------------------------------------------------------- document
   void Clear() override;

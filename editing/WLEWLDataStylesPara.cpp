@@ -161,8 +161,11 @@ void TWLEditWLData::ApplyLists(int Mode, int ListIndex, int ListLevel, int Start
         const TWLItemFlags flags = m->ItemFlags & wlifPageBreakBefore;
         const int paraNo = m->ParaNo;
         StepDeleteItem(ps);
-        if (ps < ItemCount() && GetItem(ps)->GetContinuesPara()) {
-          StepSetParagraphStart(ps, false, paraNo);
+        if (ps < ItemCount() && !GetItem(ps)->StartsParagraph()) {
+          if (GetItem(ps)->GetContinuesPara())
+            StepSetParagraphStart(ps, false, paraNo);
+          else
+            StepSetLineBreak(ps, false);
           if (flags) StepSetPageBreak(ps, true);
         }
         shifts.emplace_back(ps, -1);

@@ -183,15 +183,16 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
     StepDeleteSubstring(I, p, len - p + 1);
     StepInsertItem(I + 1, std::move(tail), std::move(rest));
   } else if (where == kReplace) {
-    // The replaced empty item's paragraph flags stay with the paragraph.
+    // The replaced empty item's page break stays with the paragraph; an empty line inside a
+    // paragraph becomes a paragraph of its own (the new item starts one).
     it.ItemFlags = static_cast<TWLItemFlags>((it.ItemFlags & wlifUnicode) |
-                                             (GetItem(I)->ItemFlags & (wlifPageBreakBefore | wlifLineBreak)));
+                                             (GetItem(I)->ItemFlags & wlifPageBreakBefore));
     StepDeleteItem(I);
     index = I;
   }
   if (marker) {
     // A marker where one already begins the paragraph replaces it.
-    const int first = ParagraphFirstItem(std::min(index, ItemCount() - 1));
+    const int first = ItemCount() > 0 ? ParagraphFirstItem(std::min(index, ItemCount() - 1)) : 0;
     if (index > 0 && first < ItemCount() && GetItem(first)->StyleNo == wlkListMarker && first < index &&
         index == first + 1) {
       it.ItemFlags = static_cast<TWLItemFlags>(it.ItemFlags | (GetItem(first)->ItemFlags & wlifPageBreakBefore));
@@ -232,11 +233,14 @@ int TWLEditWLData::InsertItemAtCaret(std::string Text, std::unique_ptr<TCustomWL
     StepSetParagraphStart(index + 1, false, GetItem(index + 1)->ParaNo);
   if (fullLine && hasNext && GetItem(index + 1)->GetLineBreak()) StepSetLineBreak(index + 1, false);
   if (marker) {
-    if (hasNext && beforeParaStart && !GetItem(index + 1)->QueryFlag(wliqFullLine) &&
-        !HasPersistentCheckpoint(index + 1) && GetItem(index + 1)->StyleNo != wlkListMarker) {
-      // The marker takes the paragraph's start; its text continues after it.
-      const bool pb = GetItem(index + 1)->GetPageBreakBefore();
-      UnsetLineStart(index + 1);
+    // The text after the marker continues its first line: the marker takes the start of a paragraph
+    // it was put before, and a line that it was put in front of loses its line break.
+    const bool attach = hasNext && !GetItem(index + 1)->QueryFlag(wliqFullLine) &&
+                        !HasPersistentCheckpoint(index + 1) && GetItem(index + 1)->StyleNo != wlkListMarker &&
+                        (beforeParaStart || !GetItem(index + 1)->StartsParagraph());
+    if (attach) {
+      const bool pb = beforeParaStart && GetItem(index + 1)->GetPageBreakBefore();
+      if (!GetItem(index + 1)->GetContinuesPara()) UnsetLineStart(index + 1);
       if (pb) StepSetPageBreak(index, true);
     } else if (!hasNext || GetItem(index + 1)->StartsParagraph()) {
       // A marker never ends its paragraph.

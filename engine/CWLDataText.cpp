@@ -1,11 +1,13 @@
 // Multi-line text appended to a document, and plain-text import and export.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "engine/CWLData.h"
 #include "engine/WLItem.h"
 #include "engine/WLItemKinds.h"
+#include "engine/WLFFiles.h"
 #include "engine/WLStyle.h"
 #include "platform/CodePage.h"
 
@@ -172,7 +174,15 @@ private:
     Continuing = false;
     LineBreakLine = lineBreak || OneParagraph;
     LinePara = OtherPara;
+    // Between lines nothing refers back to the items made so far: they may be handed over.
+    if (Part && static_cast<size_t>(D.ItemCount()) >= PartItems) (*Part)();
   }
+
+public:
+  const std::function<void()>* Part = nullptr;
+  size_t PartItems = 0;
+
+private:
 
   TCustomWLData& D;
   int StyleNo;
@@ -317,6 +327,49 @@ bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int 
         Out += nonText(i);
       }
     }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, int ParaNo, size_t PartItems,
+                       const std::function<void()>& Part) {
+  try {
+    Doc.Clear();
+    const int other = ParaNo >= 0 ? ParaNo : 0;  // as an empty document appends
+    // The same decoding as opening the file: marks, then UTF-16 by its zero bytes, then UTF-8,
+    // else Windows-1252.
+    std::u16string u;
+    size_t start = 0;
+    switch (DetectTextEncoding(Bytes)) {
+      case TWLTextEncoding::Utf16LE:
+      case TWLTextEncoding::Utf16BE: {
+        std::string even(Bytes);
+        if (even.size() % 2 != 0) {
+          even.pop_back();
+          even += DetectTextEncoding(Bytes) == TWLTextEncoding::Utf16LE ? "\xFD\xFF" : "\xFF\xFD";
+        }
+        u = BytesToUtf16(even);
+        if (!u.empty() && u[0] == 0xFEFF) {
+          start = 1;
+        } else if (!u.empty() && u[0] == 0xFFFE) {
+          for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
+          start = 1;
+        }
+        break;
+      }
+      case TWLTextEncoding::Utf8:
+        u = Utf8ToUtf16(Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? Bytes.substr(3) : Bytes);
+        break;
+      case TWLTextEncoding::Windows1252:
+        u = CodePageToUnicode(1252, Bytes);
+        break;
+    }
+    TMultilineAppender<char16_t> a(Doc, StyleNo, ParaNo, other, {}, false);
+    a.Part = &Part;
+    a.PartItems = PartItems;
+    a.Run(std::u16string_view(u).substr(start));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -135,3 +135,33 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
   Out.resize(start);
   return false;
 }
+
+bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat Format, std::string& Out, int StyleNo,
+                      int ParaNo, size_t PartItems) {
+  if (Format != TWLSaveFormat::BinaryWLF && Format != TWLSaveFormat::TextWLF) return false;
+  const size_t start = Out.size();
+  bool ok = true;
+  try {
+    Doc.Clear();
+    // What comes before the items, written from the empty document; then the items part by part.
+    ok = SaveDocumentToBytes(Doc, Format, Out);
+    if (ok) Out.reserve(Out.size() + Bytes.size() + Bytes.size() / 8 + 4096);
+    const TWLFOptions old = Doc.GetWLFOptions();
+    Doc.SetWLFOptions(Format == TWLSaveFormat::BinaryWLF ? TWLFOptions(old | wlfoSaveBinary)
+                                                        : TWLFOptions(old & ~wlfoSaveBinary));
+    // The last item stays: what follows it is added as after it in the whole document.
+    auto part = [&] {
+      const int n = Doc.ItemCount();
+      if (ok && !WriteWLFItemRecords(Doc, Out, 0, n - 2)) ok = false;
+      Doc.DeleteItems(0, n - 1);
+    };
+    if (ok) ok = ImportTextInParts(Doc, Bytes, StyleNo, ParaNo, std::max<size_t>(PartItems, 2), part);
+    if (ok && !WriteWLFItemRecords(Doc, Out, 0, Doc.ItemCount() - 1)) ok = false;
+    Doc.SetWLFOptions(old);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  Doc.Clear();
+  if (!ok) Out.resize(start);
+  return ok;
+}

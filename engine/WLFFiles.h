@@ -2,6 +2,7 @@
 // WLF (binary and text) and plain text (8-bit, UTF-16LE). Files are read and written by the caller.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,3 +59,23 @@ enum class TWLSaveFormat {
 // Appends the whole document to Out. False (Out unchanged) when it cannot be written.
 bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& Out,
                          const TWLLayoutInfo* Layout = nullptr, const TWLBackgroundInfo* Background = nullptr);
+
+// The records of items First..Last (whole paragraphs) as WriteWLF writes them in a whole
+// document, without what comes before (version, styles, layout) or after (the pending
+// checkpoint). False (Out unchanged) on failure.
+bool WriteWLFItemRecords(TCustomWLData& Doc, std::string& Out, int First, int Last);
+
+// Plain text as LoadDocumentFromBytes reads it (DetectUnicodeBytes decides 8-bit or UTF-16),
+// handed over in parts: whenever a line ends with at least PartItems items in Doc, Part is
+// called and takes out all items but the last (which the next line's item follows as in a
+// whole import). Doc is cleared first. False when the text cannot be read.
+bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, int ParaNo, size_t PartItems,
+                       const std::function<void()>& Part);
+
+// Plain text straight to WLF (BinaryWLF or TextWLF) in bounded memory: the text is imported and
+// written PartItems items at a time, so the document never holds more than one part. Reading
+// the result gives the document LoadDocumentFromBytes and SaveDocumentToBytes would give (the
+// records may be grouped differently where the parts meet). Doc gives the style sheet and
+// options and is left empty. False (Out unchanged) on failure.
+bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat Format, std::string& Out,
+                      int StyleNo = 0, int ParaNo = 0, size_t PartItems = 4096);

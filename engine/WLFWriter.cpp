@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/CWLData.h"
+#include "engine/WLFFiles.h"
 #include "engine/WLFBlocks.h"
 #include "engine/WLFCodec.h"
 #include "engine/WLFStyleStreams.h"
@@ -55,6 +56,15 @@ public:
     WriteItems();
     if (Scope != 2)
       if (TWLCPInfo* cp = D.GetPendingCheckpoint()) WriteCheckpoint(*cp);
+  }
+
+
+  // The records of items First..Last alone (a document written in parts, see
+  // WriteWLFItemRecords).
+  void RunItems(int first, int last) {
+    First = std::max(0, first);
+    Last = std::min(D.ItemCount() - 1, last);
+    WriteItems();
   }
 
 private:
@@ -377,6 +387,18 @@ bool TCustomWLData::WriteWLF(std::string& Out, int Scope, const TWLItemRange* Ra
     }
     TWLFWriterImpl w(*this, Out, Scope, Range);
     w.Run(Layout, Background);
+    return true;
+  } catch (const std::exception&) {
+    Out.resize(start);
+    return false;
+  }
+}
+
+bool WriteWLFItemRecords(TCustomWLData& Doc, std::string& Out, int First, int Last) {
+  size_t start = Out.size();
+  try {
+    TWLFWriterImpl w(Doc, Out, 0, nullptr);
+    w.RunItems(First, Last);
     return true;
   } catch (const std::exception&) {
     Out.resize(start);

@@ -28,10 +28,19 @@ void THTMLWriterImpl::WriteAnchor(const std::string& Name) {
                          ? Name
                          : AnchorPrefix + std::to_string(CheckpointNo);
   ++CheckpointNo;
-  // XHTML 1.1 names anchors by id only.
-  Write(XHTML() ? "<a id=\"" : "<a name=\"");
-  Write(HTMLAttr(name));
-  Write("\"></a>");
+  if (XHTML()) {
+    // XHTML 1.1 names anchors by id only, and an id is a name token.
+    for (char& c : name) {
+      bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                c == '.';
+      if (!ok) c = '_';
+    }
+    if (name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z') || name[0] == '_'))
+      name.insert(0, "_");
+    Write("<a id=\"" + name + "\"></a>");
+    return;
+  }
+  Write("<a name=\"" + HTMLAttr(name) + "\"></a>");
 }
 
 bool THTMLWriterImpl::InHyperlink(const TCustomWLData& Doc, int ItemNo) const {

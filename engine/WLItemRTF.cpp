@@ -97,7 +97,7 @@ void TWLMarkerItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc
     default:
       Ctx.WriteMarkerFont(level->Font);
       Ctx.Write(" ");
-      Ctx.WriteText(MarkerText, false);
+      Ctx.WriteText(MarkerText, CharsetToCodePage(level->Font.Charset), false);
       break;
   }
   Ctx.Write("\\tab}\\ls");

@@ -38,8 +38,8 @@ public:
   virtual void AddColor(TColor Color) = 0;
   // Collects the colours of the non-text items of a nested document.
   virtual void CollectDocumentColors(const TCustomWLData& Doc) = 0;
-  // 8-bit text escaped (unescaped for RTF-code styles).
-  virtual void WriteText(std::string_view Text, bool RTFCode) = 0;
+  // 8-bit text in CodePage, escaped (unescaped for RTF-code styles).
+  virtual void WriteText(std::string_view Text, int CodePage, bool RTFCode) = 0;
   // UTF-16 text; equivalents (with wlrtfDuplicateUnicode) in CodePage.
   virtual void WriteUnicodeText(std::u16string_view Text, int CodePage, bool RTFCode) = 0;
   // "\f..\b..\fs..\cf.." of a list level's marker font.

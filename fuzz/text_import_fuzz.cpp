@@ -1,4 +1,6 @@
-// libFuzzer harness for plain-text import (8-bit and UTF-16) and export.
+// libFuzzer harness for plain-text import (8-bit and UTF-16) and export; and for text files as
+// this platform reads them: valid UTF-8 without line-ending variants, tabs or page breaks comes
+// back unchanged from the "txt" output (lines ended by CR LF).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +10,7 @@
 #include "engine/WLFFiles.h"
 #include "engine/WLItem.h"
 #include "engine/WLStyle.h"
+#include "platform/WLBase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -32,5 +35,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWLItemRange r{0, 2, doc.ItemCount() - 1, 1};
   out.clear();
   doc.ExportText(out, &r, 80, false, false);
+
+  // UTF-8 text through a Unicode style and the system-text output.
+  if (DetectTextEncoding(bytes) == TWLTextEncoding::Utf8 && bytes.substr(0, 3) != "\xEF\xBB\xBF" && !IsWLFBytes(bytes)) {
+    std::string plain;
+    bool simple = true;
+    for (char c : bytes) {
+      if (c == '\r' || c == '\t' || c == '\f' || c == '\v' || c == '\0') simple = false;
+      if (c == '\n') plain += "\r\n";
+      else plain += c;
+    }
+    // U+2028 and U+2029 start lines and paragraphs; U+FEFF first would be read as a mark.
+    if (bytes.find("\xE2\x80\xA8") != std::string_view::npos || bytes.find("\xE2\x80\xA9") != std::string_view::npos)
+      simple = false;
+    if (simple) {
+      TWLStandaloneData u;
+      u.Style->TextStyles[0].Unicode = true;
+      if (!LoadDocumentFromBytes(u, bytes).Ok) __builtin_trap();
+      std::string back;
+      if (!SaveDocumentToBytes(u, TWLSaveFormat::SystemText, back)) __builtin_trap();
+      if (back != plain) __builtin_trap();
+    }
+  }
   return 0;
 }

@@ -1,5 +1,6 @@
-// libFuzzer harness for read -> write -> read of WLF: whatever LoadWLFFromBytes makes of the
-// input (also a partial document after a failed load) is written in both variants, and each
+// libFuzzer harness for read -> write -> read of WLF: whatever LoadWLFFromBytes (or a paste into
+// a document) makes of the input, also a partial document after a failed load, is written in
+// both variants, and each
 // written form must read back into the same document: items, kinds, text, styles, tags, hints,
 // checkpoints, document properties, layout and background.
 #include <cstddef>
@@ -51,7 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Prepare(doc, mode);
   TWLLayoutInfo layout;
   TWLBackgroundInfo background;
-  LoadWLFFromBytes(doc, bytes, &layout, &background);
+  if (mode & 4) {
+    // Pasted into a document: whatever the merge made of it must survive the same way.
+    doc.WLFTextStylesReadMode = (mode & 8) ? wlf_sInsertMap : wlf_sInsertMerge;
+    doc.WLFParaStylesReadMode = (mode & 16) ? wlf_sIgnore : wlf_sInsertMerge;
+    doc.AppendText("before", 0, 0);
+    doc.AppendText("after", 1, 0);
+    int index = 1;
+    doc.ReadWLF(bytes, index, &layout, &background, false);
+  } else {
+    LoadWLFFromBytes(doc, bytes, &layout, &background);
+  }
   const std::string first = WLFDocumentDigest(doc) + WLFBlocksDigest(layout, background);
 
   for (bool binary : {false, true}) {

@@ -85,22 +85,36 @@ TWLDrawLines::THead TWLDrawLines::NewHead(int topShift, int itemShift) {
 }
 
 void TWLDrawLines::InsertBlock(int b, THead head) {
-  FBlocks.insert(FBlocks.begin() + b, std::move(head));
+  const auto at = static_cast<size_t>(b);
+  FBase.insert(FBase.begin() + at, head.Base);
+  FSize.insert(FSize.begin() + at, head.Size);
+  FTopShift.insert(FTopShift.begin() + at, head.TopShift);
+  FItemShift.insert(FItemShift.begin() + at, head.ItemShift);
+  FDirty.insert(FDirty.begin() + at, head.Dirty);
+  FData.insert(FData.begin() + at, std::move(head.Data));
   if (FLastResized >= b) ++FLastResized;
+  if (FDirtyLo >= b && FDirtyHi >= FDirtyLo) ++FDirtyLo;
   if (FDirtyHi >= b) ++FDirtyHi;
   Resized(b);
   Touch(b);
 }
 
 void TWLDrawLines::EraseBlock(int b) {
-  TWLDrawItemBaseChunk::Release(FBlocks[b].Base);
-  FBlocks.erase(FBlocks.begin() + b);
+  TWLDrawItemBaseChunk::Release(H(b).Base);
+  const auto at = static_cast<size_t>(b);
+  FBase.erase(FBase.begin() + at);
+  FSize.erase(FSize.begin() + at);
+  FTopShift.erase(FTopShift.begin() + at);
+  FItemShift.erase(FItemShift.begin() + at);
+  FDirty.erase(FDirty.begin() + at);
+  FData.erase(FData.begin() + at);
   if (FLastResized > b) --FLastResized;
-  if (FDirtyHi >= static_cast<int>(FBlocks.size())) FDirtyHi = static_cast<int>(FBlocks.size()) - 1;
+  if (FDirtyLo > b) --FDirtyLo;
+  if (FDirtyHi > b) --FDirtyHi;
   FValidBlocks = std::min(FValidBlocks, b);
   FCacheBlock = 0;
   // The piece now first after the gap may have become its item's first piece.
-  if (b < static_cast<int>(FBlocks.size())) {
+  if (b < Blocks()) {
     Resized(b);
     Touch(b);
   }
@@ -118,22 +132,22 @@ void TWLDrawLines::Resized(int b) {
 }
 
 void TWLDrawLines::Touch(int b) {
-  FBlocks[b].Dirty = true;
+  H(b).Dirty = true;
   if (FDirtyHi < FDirtyLo) FDirtyLo = FDirtyHi = b;
   FDirtyLo = std::min(FDirtyLo, b);
   FDirtyHi = std::max(FDirtyHi, b);
 }
 
 void TWLDrawLines::Settle() const {
-  const int n = static_cast<int>(FBlocks.size());
+  const int n = Blocks();
   if (FValidBlocks < n) {
-    int base = 0;
-    if (FValidBlocks > 0) base = *FBlocks[FValidBlocks - 1].Base + FBlocks[FValidBlocks - 1].Size;
-    for (int b = FValidBlocks; b < n; ++b) {
+    const auto v = static_cast<size_t>(FValidBlocks);
+    int base = v > 0 ? *FBase[v - 1] + FSize[v - 1] : 0;
+    for (size_t b = v; b < static_cast<size_t>(n); ++b) {
       // Past the last block changed, a right base means the rest are right too.
-      if (b > FLastResized && *FBlocks[b].Base == base) break;
-      *FBlocks[b].Base = base;
-      base += FBlocks[b].Size;
+      if (static_cast<int>(b) > FLastResized && *FBase[b] == base) break;
+      *FBase[b] = base;
+      base += FSize[b];
     }
   }
   FValidBlocks = n;
@@ -141,29 +155,29 @@ void TWLDrawLines::Settle() const {
 }
 
 TWLDrawLines::TPos TWLDrawLines::Locate(int stored) const {
-  const int n = static_cast<int>(FBlocks.size());
+  const int n = Blocks();
   if (n == 0) return {-1, 0};
   if (FCacheBlock < FValidBlocks && FCacheBlock < n) {
-    const THead& c = FBlocks[FCacheBlock];
+    const THeadRef c = H(FCacheBlock);
     if (stored >= *c.Base && stored < *c.Base + c.Size) return {FCacheBlock, stored - *c.Base};
   }
-  if (FValidBlocks == 0 || stored >= *FBlocks[FValidBlocks - 1].Base + FBlocks[FValidBlocks - 1].Size) Settle();
-  if (stored >= FCount) return {n - 1, FBlocks[n - 1].Size};
+  if (FValidBlocks == 0 || stored >= *H(FValidBlocks - 1).Base + H(FValidBlocks - 1).Size) Settle();
+  if (stored >= FCount) return {n - 1, H(n - 1).Size};
   int lo = 0, hi = FValidBlocks - 1;
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
-    if (*FBlocks[mid].Base <= stored) lo = mid;
+    if (*FBase[static_cast<size_t>(mid)] <= stored) lo = mid;
     else hi = mid - 1;
   }
   FCacheBlock = lo;
-  return {lo, stored - *FBlocks[lo].Base};
+  return {lo, stored - *FBase[static_cast<size_t>(lo)]};
 }
 
 TWLDrawLineInfo TWLDrawLines::Get(int index) const {
   const int s = Stored(index);
   if (s < 0 || s >= FCount) return TWLDrawLineInfo();
   const TPos p = Locate(s);
-  const THead& h = FBlocks[p.Block];
+  const THeadRef h = H(p.Block);
   return Unpack(h.Data->Recs[static_cast<size_t>(p.Local)], h.TopShift, h.ItemShift);
 }
 
@@ -177,7 +191,7 @@ void TWLDrawLines::Set(int index, const TWLDrawLineInfo& value) {
   const int s = Stored(index);
   if (s < 0 || s >= FCount) return;
   const TPos p = Locate(s);
-  THead& h = FBlocks[p.Block];
+  THeadRef h = H(p.Block);
   TWLDrawRec& r = h.Data->Recs[static_cast<size_t>(p.Local)];
   const int oldItem = r.ItemNo + h.ItemShift;
   r = Pack(value, h.TopShift, h.ItemShift);
@@ -188,7 +202,7 @@ TWLDrawLineInfo* TWLDrawLines::Extra(int index) {
   const int s = Stored(index);
   if (s < 0 || s >= FCount) return nullptr;
   const TPos p = Locate(s);
-  const THead& h = FBlocks[p.Block];
+  const THeadRef h = H(p.Block);
   if (h.Data->Extras.empty() || !h.Data->Extras[static_cast<size_t>(p.Local)]) return nullptr;
   TWLDrawLineInfo* e = h.Data->Extras[static_cast<size_t>(p.Local)].get();
   e->AssignFields(Unpack(h.Data->Recs[static_cast<size_t>(p.Local)], h.TopShift, h.ItemShift));
@@ -197,9 +211,9 @@ TWLDrawLineInfo* TWLDrawLines::Extra(int index) {
 
 void TWLDrawLines::SplitBlock(int b) {
   Settle();
-  THead nh = NewHead(FBlocks[b].TopShift, FBlocks[b].ItemShift);
-  TWLDrawBlock& old = *FBlocks[b].Data;
-  const int half = FBlocks[b].Size / 2;
+  THead nh = NewHead(H(b).TopShift, H(b).ItemShift);
+  TWLDrawBlock& old = *H(b).Data;
+  const int half = H(b).Size / 2;
   nh.Data->Recs.assign(old.Recs.begin() + half, old.Recs.end());
   old.Recs.erase(old.Recs.begin() + half, old.Recs.end());
   if (!old.Extras.empty()) {
@@ -207,17 +221,17 @@ void TWLDrawLines::SplitBlock(int b) {
     for (size_t k = static_cast<size_t>(half); k < old.Extras.size(); ++k) nh.Data->Extras.push_back(std::move(old.Extras[k]));
     old.Extras.resize(static_cast<size_t>(half));
   }
-  nh.Size = FBlocks[b].Size - half;
-  FBlocks[b].Size = half;
-  *nh.Base = *FBlocks[b].Base + half;
+  nh.Size = H(b).Size - half;
+  H(b).Size = half;
+  *nh.Base = *H(b).Base + half;
   InsertBlock(b + 1, std::move(nh));
   Touch(b);
 }
 
 void TWLDrawLines::MergeIfSmall(int b) {
-  if (b < 0 || b + 1 >= static_cast<int>(FBlocks.size())) return;
-  THead& a = FBlocks[b];
-  THead& n = FBlocks[b + 1];
+  if (b < 0 || b + 1 >= Blocks()) return;
+  THeadRef a = H(b);
+  THeadRef n = H(b + 1);
   if (a.Size >= kDrawBlockMax / 4 || a.Size + n.Size > kDrawBlockMax) return;
   const int dTop = n.TopShift - a.TopShift, dItem = n.ItemShift - a.ItemShift;
   TWLDrawBlock& ad = *a.Data;
@@ -240,7 +254,7 @@ void TWLDrawLines::MergeIfSmall(int b) {
 }
 
 void TWLDrawLines::InsertStored(int stored, const TWLDrawLineInfo& value, std::unique_ptr<TWLDrawLineInfo> extra) {
-  if (FBlocks.empty()) {
+  if (Blocks() == 0) {
     THead h = NewHead(0, 0);
     *h.Base = 0;
     InsertBlock(0, std::move(h));
@@ -252,26 +266,26 @@ void TWLDrawLines::InsertStored(int stored, const TWLDrawLineInfo& value, std::u
     b = p.Block;
     k = p.Local + 1;
   }
-  if (FBlocks[b].Size >= kDrawBlockMax) {
-    const int n = static_cast<int>(FBlocks.size());
-    if (b + 1 == n && k == FBlocks[b].Size) {
+  if (H(b).Size >= kDrawBlockMax) {
+    const int n = Blocks();
+    if (b + 1 == n && k == H(b).Size) {
       // Building from the end: a new block, the full one stays full.
       Settle();
-      THead h = NewHead(FBlocks[b].TopShift, FBlocks[b].ItemShift);
-      *h.Base = *FBlocks[b].Base + FBlocks[b].Size;
+      THead h = NewHead(H(b).TopShift, H(b).ItemShift);
+      *h.Base = *H(b).Base + H(b).Size;
       InsertBlock(n, std::move(h));
       FValidBlocks = n + 1;
       ++b;
       k = 0;
     } else {
       SplitBlock(b);
-      if (k > FBlocks[b].Size) {
-        k -= FBlocks[b].Size;
+      if (k > H(b).Size) {
+        k -= H(b).Size;
         ++b;
       }
     }
   }
-  THead& h = FBlocks[b];
+  THeadRef h = H(b);
   TWLDrawBlock& blk = *h.Data;
   blk.Recs.insert(blk.Recs.begin() + k, Pack(value, h.TopShift, h.ItemShift));
   if (extra || !blk.Extras.empty()) {
@@ -292,7 +306,7 @@ void TWLDrawLines::EraseStored(int stored, int count) {
   while (count > 0) {
     const TPos p = Locate(stored);
     b = p.Block;
-    THead& h = FBlocks[b];
+    THeadRef h = H(b);
     const int m = std::min(count, h.Size - p.Local);
     TWLDrawBlock& blk = *h.Data;
     blk.Recs.erase(blk.Recs.begin() + p.Local, blk.Recs.begin() + p.Local + m);
@@ -307,11 +321,11 @@ void TWLDrawLines::EraseStored(int stored, int count) {
     }
     Resized(b);
     Touch(b);
-    if (b + 1 < static_cast<int>(FBlocks.size())) Touch(b + 1);
+    if (b + 1 < Blocks()) Touch(b + 1);
   }
   if (b >= 0) {
     MergeIfSmall(b);
-    if (b + 1 < static_cast<int>(FBlocks.size())) MergeIfSmall(b);
+    if (b + 1 < Blocks()) MergeIfSmall(b);
   }
 }
 
@@ -355,8 +369,13 @@ void TWLDrawLines::Delete(int index) {
 }
 
 void TWLDrawLines::Clear() {
-  for (const THead& h : FBlocks) TWLDrawItemBaseChunk::Release(h.Base);
-  FBlocks.clear();
+  for (const int* base : FBase) TWLDrawItemBaseChunk::Release(base);
+  FBase.clear();
+  FSize.clear();
+  FTopShift.clear();
+  FItemShift.clear();
+  FDirty.clear();
+  FData.clear();
   if (FChunk) TWLDrawItemBaseChunk::Release(&FChunk->Slots[0]);
   FChunk = nullptr;
   FChunkNext = 0;
@@ -390,14 +409,14 @@ void TWLDrawLines::ShiftFrom(int index, int DTop, int DItemNo) {
   const int s = Stored(index);
   if (s < 0 || s >= FCount || (DTop == 0 && DItemNo == 0)) return;
   const TPos p = Locate(s);
-  THead& h = FBlocks[p.Block];
+  THeadRef h = H(p.Block);
   for (size_t k = static_cast<size_t>(p.Local); k < h.Data->Recs.size(); ++k) {
     h.Data->Recs[k].Top += DTop;
     h.Data->Recs[k].ItemNo += DItemNo;
   }
-  for (size_t b = static_cast<size_t>(p.Block) + 1; b < FBlocks.size(); ++b) {
-    FBlocks[b].TopShift += DTop;
-    FBlocks[b].ItemShift += DItemNo;
+  for (size_t b = static_cast<size_t>(p.Block) + 1; b < FSize.size(); ++b) {
+    FTopShift[b] += DTop;
+    FItemShift[b] += DItemNo;
   }
 }
 
@@ -405,39 +424,40 @@ void TWLDrawLines::LinkItem(TCustomWLData& Data, int ItemNo, int index) {
   const int s = Stored(index);
   if (s < 0 || s >= FCount || ItemNo < 0 || ItemNo >= Data.ItemCount()) return;
   const TPos p = Locate(s);
-  Data.GetItem(ItemNo)->DrawItemNo.Link(FBlocks[p.Block].Base, p.Local);
+  Data.GetItem(ItemNo)->DrawItemNo.Link(H(p.Block).Base, p.Local);
 }
 
 void TWLDrawLines::RelinkItems(TCustomWLData& Data) {
   Settle();
   if (FDirtyHi < FDirtyLo) return;
   const int items = Data.ItemCount();
-  const int n = static_cast<int>(FBlocks.size());
-  auto itemAt = [&](int b, int k) { return FBlocks[b].Data->Recs[static_cast<size_t>(k)].ItemNo + FBlocks[b].ItemShift; };
+  const int n = Blocks();
+  auto itemAt = [&](int b, int k) { return H(b).Data->Recs[static_cast<size_t>(k)].ItemNo + H(b).ItemShift; };
   auto link = [&](int b, int k, int prevItem) {
     const int item = itemAt(b, k);
-    if (item != prevItem && item >= 0 && item < items) Data.GetItem(item)->DrawItemNo.Link(FBlocks[b].Base, k);
+    if (item != prevItem && item >= 0 && item < items) Data.GetItem(item)->DrawItemNo.Link(H(b).Base, k);
     return item;
   };
   const int hi = std::min(FDirtyHi, n - 1);
   for (int b = std::max(0, FDirtyLo); b <= hi; ++b) {
-    THead& h = FBlocks[b];
+    THeadRef h = H(b);
     if (!h.Dirty) continue;
-    int prev = b > 0 ? itemAt(b - 1, FBlocks[b - 1].Size - 1) : INT_MIN;
+    int prev = b > 0 ? itemAt(b - 1, H(b - 1).Size - 1) : INT_MIN;
     for (int k = 0; k < h.Size; ++k) prev = link(b, k, prev);
     h.Dirty = false;
     // Only the first piece of the next block can have changed its standing.
-    if (b + 1 < n && !FBlocks[b + 1].Dirty) link(b + 1, 0, prev);
+    if (b + 1 < n && !H(b + 1).Dirty) link(b + 1, 0, prev);
   }
   FDirtyLo = 0;
   FDirtyHi = -1;
 }
 
 size_t TWLDrawLines::MemoryBytes() const {
-  size_t n = FBlocks.capacity() * sizeof(THead);
-  for (const THead& h : FBlocks)
-    n += sizeof(TWLDrawBlock) + h.Data->Recs.capacity() * sizeof(TWLDrawRec) + h.Data->Extras.capacity() * sizeof(void*);
+  size_t n = FBase.capacity() * sizeof(int*) + FData.capacity() * sizeof(void*) + FDirty.capacity() +
+             (FSize.capacity() + FTopShift.capacity() + FItemShift.capacity()) * sizeof(int);
+  for (const auto& d : FData)
+    n += sizeof(TWLDrawBlock) + d->Recs.capacity() * sizeof(TWLDrawRec) + d->Extras.capacity() * sizeof(void*);
   // The chunks of bases, shared with the items.
-  n += (FBlocks.size() + TWLDrawItemBaseChunk::kSlots - 1) / TWLDrawItemBaseChunk::kSlots * sizeof(TWLDrawItemBaseChunk);
+  n += (static_cast<size_t>(Blocks()) + TWLDrawItemBaseChunk::kSlots - 1) / TWLDrawItemBaseChunk::kSlots * sizeof(TWLDrawItemBaseChunk);
   return n;
 }

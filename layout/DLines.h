@@ -181,7 +181,7 @@ private:
     int Block;
     int Local;
   };
-  // What the walks over all blocks read, kept contiguous: the pieces themselves are in Data.
+  // A block head as made (NewHead) before it goes into the arrays below.
   struct THead {
     int* Base;  // the block's first index, in a chunk slot items link to
     int Size;
@@ -190,6 +190,21 @@ private:
     bool Dirty;  // its items' links need refreshing
     std::unique_ptr<TWLDrawBlock> Data;
   };
+  // The fields of block b's head where they are kept.
+  struct THeadRef {
+    int*& Base;
+    int& Size;
+    int& TopShift;
+    int& ItemShift;
+    uint8_t& Dirty;
+    std::unique_ptr<TWLDrawBlock>& Data;
+  };
+  THeadRef H(int b) const {
+    const auto i = static_cast<size_t>(b);
+    auto& self = const_cast<TWLDrawLines&>(*this);
+    return THeadRef{self.FBase[i], self.FSize[i], self.FTopShift[i], self.FItemShift[i], self.FDirty[i], self.FData[i]};
+  }
+  int Blocks() const { return static_cast<int>(FSize.size()); }
   // Stored position (no window) of index; Local may equal the block size only at the very end.
   TPos Locate(int stored) const;
   int Stored(int index) const;  // -1 inside the window
@@ -204,7 +219,12 @@ private:
   void Touch(int b);
   void Resized(int b);
 
-  std::vector<THead> FBlocks;
+  // The block heads, one array per field: the walks over all blocks (Settle, ShiftFrom) read
+  // only the few bytes per block they need.
+  std::vector<int*> FBase;
+  std::vector<int> FSize, FTopShift, FItemShift;
+  std::vector<uint8_t> FDirty;
+  std::vector<std::unique_ptr<TWLDrawBlock>> FData;
   int FCount = 0;                // stored pieces
   mutable int FValidBlocks = 0;  // blocks 0..FValidBlocks-1 have their Base right
   mutable int FLastResized = -1; // the last block resized, made or removed since bases were settled

@@ -1,5 +1,6 @@
 #include "rtf/WLRTFImport.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/CWLData.h"
@@ -86,7 +87,7 @@ bool ParseRTFHyperlink(std::string_view instruction, int codePage, const std::fi
 TWLRTFImport::TWLRTFImport(TWLRTFReaderProperties& P, TCustomWLData& T) : Props(P), Target(T) {
   Sheet = T.GetStyleSheet();
   if (!Sheet) throw EWordloomError("The document has no style sheet");
-  PPI = P.PixelsPerInch > 0 ? P.PixelsPerInch : 96;
+  PPI = P.PixelsPerInch > 0 ? std::min(P.PixelsPerInch, 100000) : 96;
   ItemsBefore = T.ItemCount();
   FLevelMap.fill(-1);
   FListStylesBefore = Sheet->ListStyles.Count();
@@ -98,7 +99,7 @@ TWLRTFImport::TWLRTFImport(TWLRTFReaderProperties& P, TCustomWLData& T) : Props(
 TWLRTFImport::~TWLRTFImport() = default;
 
 int TWLRTFImport::Px(int Twips) const {
-  return static_cast<int>(DivRoundHalfEven(static_cast<int64_t>(Twips) * PPI, 1440));
+  return SaturateToInt32(DivRoundHalfEven(static_cast<int64_t>(Twips) * PPI, 1440));
 }
 
 TCustomWLData& TWLRTFImport::Doc() {
@@ -226,6 +227,11 @@ void TWLRTFImport::AddRun(std::string_view Bytes, bool FromUnicode, TWLRTFPositi
   // Tabs become tab items.
   size_t unit = unicodeStyle ? 2 : 1;
   auto isTab = [&](size_t i) { return text[i] == '\t' && (unit == 1 || text[i + 1] == 0); };
+  if (text.find('\t') == std::string::npos) {
+    TBegin b = BeginItem(Position);
+    if (!text.empty() || b.Started) AppendTextItem(std::move(text), unicodeStyle, style, b.Para, b.LineBreak, itemLink);
+    return;
+  }
   bool first = true;
   size_t start = 0;
   for (size_t i = 0;; i += unit) {
@@ -339,8 +345,8 @@ void TWLRTFImport::OnPicture(TWLRTFPicture& Picture, std::unique_ptr<TWLGraphic>
   if (link.Active) item = std::make_unique<TWLHotGraphicItemInfo>(std::move(Graphic), wlvaBaseline);
   else item = std::make_unique<TWLGraphicItemInfo>(std::move(Graphic), wlvaBaseline);
   if (sized) {
-    item->ImageWidth = static_cast<int>(DivRoundHalfEven(static_cast<int64_t>(w) * Picture.PicScaleX, 100));
-    item->ImageHeight = static_cast<int>(DivRoundHalfEven(static_cast<int64_t>(h) * Picture.PicScaleY, 100));
+    item->ImageWidth = SaturateToInt32(DivRoundHalfEven(static_cast<int64_t>(w) * Picture.PicScaleX, 100));
+    item->ImageHeight = SaturateToInt32(DivRoundHalfEven(static_cast<int64_t>(h) * Picture.PicScaleY, 100));
   }
   if (Props.StoreImagesFileNames) item->ImageFileName = FileName;
   if (link.Active) {

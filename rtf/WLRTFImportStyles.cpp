@@ -1,4 +1,5 @@
 // Choosing the text and paragraph styles of imported runs and paragraphs by the style modes.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -218,7 +219,8 @@ void TWLRTFImport::WantedPara(TParaInfo& W) const {
   // \sl0 means single.
   W.LineSpacingType = wllsPercent;
   W.LineSpacing = 100;
-  if (p.LineSpacingMultiple && p.LineSpacing != 0) W.LineSpacing = std::abs(p.LineSpacing) * 100 / 240;
+  if (p.LineSpacingMultiple && p.LineSpacing != 0)
+    W.LineSpacing = static_cast<int>(std::min<int64_t>(std::abs(int64_t{p.LineSpacing}) * 100 / 240, 10000));
   if (W.LineSpacing <= 0) W.LineSpacing = 100;
   W.Background.Color = p.BackColor;
   W.Options = static_cast<TWLParaOptions>((p.KeepTogether ? wlpaoKeepLinesTogether : 0) |

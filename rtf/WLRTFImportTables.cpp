@@ -38,6 +38,10 @@ int PlaceBoundary(std::vector<int>& b, std::vector<TWLRTFTableCell>& cells, int 
 
 bool HasStyle(const TWLRTFBorderSide& s) { return s.Style != 0; }
 
+// Boundaries far beyond any page (2^24 twips is over 11,000 inches) are held there, so that sums
+// and differences of them stay in range.
+int ClampTwips(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+
 TColor Blend(TColor color, TColor pattern, int shading) {
   if (shading <= 0) return color;
   shading = std::min(shading, 10000);
@@ -112,7 +116,7 @@ void TWLRTFImport::RowEnd() {
   // Text after the last cell mark is kept in a cell of its own.
   size_t used = t.CurrentCell + (t.Scratch[t.CurrentCell]->ItemCount() > 0 ? 1 : 0);
   size_t count = std::max(row.Cells.size(), used);
-  int prevRaw = row.LeftTw;
+  int prevRaw = ClampTwips(row.LeftTw);
   int leftIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, prevRaw, -1);
   if (leftIdx < 0) t.TooWide = true;
   int lastInRow = -1;  // index in t.Cells of this row's last cell
@@ -121,7 +125,7 @@ void TWLRTFImport::RowEnd() {
     TWLRTFCellProperties cp = i < row.Cells.size() ? row.Cells[i] : TWLRTFCellProperties();
     if (i >= row.Cells.size()) cp.RightBoundaryTw = prevRaw + 1440;
     // Boundaries are forced to ascend.
-    int right = std::max(cp.RightBoundaryTw, prevRaw + 1);
+    int right = std::max(ClampTwips(cp.RightBoundaryTw), prevRaw + 1);
     int rightIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
     if (rightIdx < 0) t.TooWide = true;  // from here on the cells only keep their text
     std::unique_ptr<TWLStandaloneData> content = i < t.Scratch.size() ? std::move(t.Scratch[i]) : NewCellDocument();
@@ -171,7 +175,7 @@ void TWLRTFImport::RowEnd() {
     cell.VAlign = cp.VAlign == 1 ? wlrvaBottom : cp.VAlign == 2 ? wlrvaMiddle : wlrvaTop;
     for (const TWLRTFBorderSide& side : s) {
       if (!HasStyle(side)) continue;
-      t.CellBorderSum += side.Width;
+      t.CellBorderSum += ClampTwips(side.Width);
       ++t.CellBorderCount;
       if (!t.CellColorSeen) {
         t.CellColor = side.Color;
@@ -187,27 +191,31 @@ void TWLRTFImport::RowEnd() {
     leftIdx = rightIdx;
   }
   t.EndingAbove = std::move(endingHere);
+  // A grid beyond what a table keeps is not worth building on.
+  if (int64_t{t.Rows + 1} * static_cast<int64_t>(t.Boundaries.size()) > kWLRTFMaxTableSlots) t.TooWide = true;
 
   for (int k = 0; k < 4; ++k)
     if (row.PaddingTwips[static_cast<size_t>(k)]) {
-      t.PaddingSum += row.PaddingTw[static_cast<size_t>(k)];
+      t.PaddingSum += ClampTwips(row.PaddingTw[static_cast<size_t>(k)]);
       ++t.PaddingCount;
     }
   if (row.SpacingTwips[1] || row.SpacingTwips[3]) {
-    int v = (row.SpacingTwips[1] ? row.SpacingTw[1] : 0) + (row.SpacingTwips[3] ? row.SpacingTw[3] : 0);
+    int64_t v = int64_t{row.SpacingTwips[1] ? ClampTwips(row.SpacingTw[1]) : 0} +
+                (row.SpacingTwips[3] ? ClampTwips(row.SpacingTw[3]) : 0);
     t.VSpacing = true;
     t.VSpacingSum += v;
     t.BorderVSpacingSum += v;
   }
   if (row.SpacingTwips[0] || row.SpacingTwips[2]) {
     t.HSpacing = true;
-    t.HSpacingSum += (row.SpacingTwips[0] ? row.SpacingTw[0] : 0) + (row.SpacingTwips[2] ? row.SpacingTw[2] : 0);
+    t.HSpacingSum += int64_t{row.SpacingTwips[0] ? ClampTwips(row.SpacingTw[0]) : 0} +
+                     (row.SpacingTwips[2] ? ClampTwips(row.SpacingTw[2]) : 0);
   }
   const auto& rs = row.Border.Sides;
   bool rowBorder = false;
   for (const TWLRTFBorderSide& side : rs)
     if (HasStyle(side)) {
-      t.RowBorderSum += side.Width;
+      t.RowBorderSum += ClampTwips(side.Width);
       ++t.RowBorderCount;
       rowBorder = true;
     }
@@ -250,11 +258,25 @@ void TWLRTFImport::TableEnd() {
 }
 
 void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
+  // Without a table item: the cells' paragraphs in reading order.
+  auto asParagraphs = [&](std::vector<TWLRTFTableCell>& list) {
+    bool pageBreak = T.PageBreak;
+    for (TWLRTFTableCell& c : list) {
+      if (!c.Content) continue;
+      int first = Into.ItemCount();
+      Into.AppendDocument(*c.Content);
+      if (pageBreak && first < Into.ItemCount() && Into.GetItem(first)->StartsParagraph()) {
+        Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
+        pageBreak = false;
+      }
+      RecycleCellDocument(std::move(c.Content));
+    }
+  };
   TWLRTFTable table;
   std::vector<TWLRTFTableCell>& cells = T.Cells;
   int rows = T.Rows;
   if (T.TooWide) {
-    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    asParagraphs(cells);
     return;
   }
   // Rows in which no cell starts are dropped: kept[r] counts the kept rows before row r.
@@ -273,10 +295,16 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   rows = kept[static_cast<size_t>(rows)];
   int cols = static_cast<int>(T.Boundaries.size()) - 1;
   if (rows <= 0 || cols <= 0 || cells.empty() || int64_t{rows} * cols > kWLRTFMaxTableSlots) {
-    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    asParagraphs(cells);
     return;
   }
-  const int pad = T.PaddingCount ? static_cast<int>(DivRoundHalfEven(T.PaddingSum * PPI, 1440LL * T.PaddingCount)) : 0;
+  // Pixels of an average of twips, round(f * Sum / Count); the sums of hostile files are reduced
+  // first so that the product stays in range.
+  auto pxAverage = [this](int64_t sum, int64_t count) {
+    if (sum > (int64_t{1} << 40) || sum < -(int64_t{1} << 40)) return Px(ClampTwips(SaturateToInt32(sum / count)));
+    return SaturateToInt32(DivRoundHalfEven(sum * PPI, 1440 * count));
+  };
+  const int pad = T.PaddingCount ? pxAverage(T.PaddingSum, T.PaddingCount) : 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     TWLRTFTableCell& c = cells[i];
     const TTableInfo::TCellWidth& w = T.Widths[i];
@@ -311,16 +339,16 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   table.ColCount = cols;
   table.CellPadding = pad;
   if (T.VSpacing) {
-    table.CellVSpacing = static_cast<int>(DivRoundHalfEven(T.VSpacingSum * PPI, 1440LL * std::max(T.Rows - 1, 1)));
-    table.BorderVSpacing = static_cast<int>(DivRoundHalfEven(T.BorderVSpacingSum * PPI, 1440LL * T.Rows));
+    table.CellVSpacing = pxAverage(T.VSpacingSum, std::max(T.Rows - 1, 1));
+    table.BorderVSpacing = pxAverage(T.BorderVSpacingSum, T.Rows);
   }
   if (T.HSpacing) {
-    table.CellHSpacing = static_cast<int>(DivRoundHalfEven(T.HSpacingSum * PPI, 1440LL * T.Rows));
+    table.CellHSpacing = pxAverage(T.HSpacingSum, T.Rows);
     table.BorderHSpacing = table.CellHSpacing;
   }
-  auto widthOf = [this](int64_t sum, int count) {
+  auto widthOf = [&](int64_t sum, int count) {
     if (count == 0) return 0;
-    int w = static_cast<int>(DivRoundHalfEven(sum * PPI, 1440LL * count));
+    int w = pxAverage(sum, count);
     return w < 1 && sum > 4LL * count ? 1 : w;
   };
   table.CellBorderWidth = widthOf(T.CellBorderSum, T.CellBorderCount);
@@ -329,7 +357,7 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     table.BestWidth = T.CustomWidth;
   } else if (T.RowWidth > 0) {
     int64_t outer = T.RowBorderCount ? T.RowBorderSum / T.RowBorderCount : 0;
-    table.BestWidth = Px(static_cast<int>(T.RowWidth - outer));
+    table.BestWidth = Px(SaturateToInt32(T.RowWidth - outer));
   } else if (T.RowWidth < 0) {
     table.BestWidth = T.RowWidth / 50;
   }
@@ -360,15 +388,5 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     for (TWLRTFTableCell& c : table.Cells) RecycleCellDocument(std::move(c.Content));
     return;
   }
-  // No table item: the cells' paragraphs in reading order.
-  bool pageBreak = T.PageBreak;
-  for (TWLRTFTableCell& c : table.Cells) {
-    int first = Into.ItemCount();
-    Into.AppendDocument(*c.Content);
-    if (pageBreak && first < Into.ItemCount()) {
-      Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
-      pageBreak = false;
-    }
-    RecycleCellDocument(std::move(c.Content));
-  }
+  asParagraphs(table.Cells);
 }

@@ -509,7 +509,15 @@ void TWLRTFReader::HexChar() {
   }
   TWLRTFDest dest = St().Dest;
   if (overflowSkip_ || dest == TWLRTFDest::Skip || dest == TWLRTFDest::Picture || dest == TWLRTFDest::ObjData) return;
-  EmitChar(static_cast<unsigned char>(a * 16 + b));
+  const unsigned char byte = static_cast<unsigned char>(a * 16 + b);
+  // No NUL enters a document's text (raw NUL bytes are dropped as input); level texts keep
+  // \'00, their placeholder for the first level's number.
+  if (byte == 0 && dest == TWLRTFDest::Normal) {
+    if (OnNewUnicodeText) EmitUnicode(0xFFFD, false);
+    else EmitChar('?');
+    return;
+  }
+  EmitChar(byte);
 }
 
 void TWLRTFReader::Dispatch(const TWLRTFsymbol& sym, int param, bool hasParam) {

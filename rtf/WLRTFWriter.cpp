@@ -340,6 +340,7 @@ void TRTFWriterImpl::WriteMarkerFont(const TWLMarkerFont& Font) {
 }
 
 void TRTFWriterImpl::WriteLevelText(const TWLListLevel& L) {
+  NoNamedWords = true;
   std::string text, numbers;
   int length = 0;
   if (L.ListType >= wllstDecimal && L.ListType <= wllstImageListCounter) {
@@ -351,7 +352,7 @@ void TRTFWriterImpl::WriteLevelText(const TWLListLevel& L) {
       if (literal.empty()) return;
       std::string saved;
       std::swap(saved, O);
-      WriteText(literal, false);
+      WriteText(literal, CharsetToCodePage(L.Font.Charset), false);
       std::swap(saved, O);
       text += saved;
       literal.clear();
@@ -397,7 +398,8 @@ void TRTFWriterImpl::WriteLevelText(const TWLListLevel& L) {
     length = static_cast<int>(L.FormatString.size() > 255 ? 255 : L.FormatString.size());
     std::string saved;
     std::swap(saved, O);
-    WriteText(std::string_view(L.FormatString).substr(0, static_cast<size_t>(length)), false);
+    WriteText(std::string_view(L.FormatString).substr(0, static_cast<size_t>(length)), CharsetToCodePage(L.Font.Charset),
+              false);
     std::swap(saved, O);
     text = saved;
   } else if (L.ListType == wllstUnicodeBullet) {
@@ -409,6 +411,7 @@ void TRTFWriterImpl::WriteLevelText(const TWLListLevel& L) {
     std::swap(saved, O);
     text = saved;
   }
+  NoNamedWords = false;
   O += "{\\leveltext";
   AppendHexByte(O, length);
   O += text;

@@ -70,9 +70,23 @@ const char* NamedUnicode(char16_t u) {
 }
 }  // namespace
 
-void TRTFWriterImpl::WriteText(std::string_view Text, bool RTFCode) {
-  if (RTFCode) O.append(Text);
-  else AppendEscaped8(O, Text);
+void TRTFWriterImpl::WriteText(std::string_view Text, int CodePage, bool RTFCode) {
+  if (RTFCode) {
+    O.append(Text);
+    return;
+  }
+  // \bullet and \~ stand for the bullet and the no-break space; bytes 149 and 160 are those
+  // only in some single-byte code pages (in Shift-JIS they are halves of characters).
+  bool named = false;
+  if (!NoNamedWords) {
+    auto it = NamedBytes.find(CodePage);
+    if (it == NamedBytes.end()) {
+      std::u16string u = IsDoubleByteCodePage(CodePage) ? std::u16string() : CodePageToUnicode(CodePage, "\x95\xA0");
+      it = NamedBytes.emplace(CodePage, u == u"\u2022\u00A0").first;
+    }
+    named = it->second;
+  }
+  AppendEscaped8(O, Text, !named);
 }
 
 void TRTFWriterImpl::WriteUnicodeText(std::u16string_view Text, int CodePage, bool RTFCode) {
@@ -85,11 +99,12 @@ void TRTFWriterImpl::WriteUnicodeText(std::u16string_view Text, int CodePage, bo
       // ASCII runs go through the 8-bit path at once.
       std::string run;
       while (i < Text.size() && Text[i] >= 1 && Text[i] <= 127) run += static_cast<char>(Text[i++]);
-      WriteText(run, RTFCode);
+      if (RTFCode) O += run;
+      else AppendEscaped8(O, run);  // ASCII: no byte a named word stands for
       continue;
     }
     ++i;
-    if (!RTFCode)
+    if (!RTFCode && !NoNamedWords)
       if (const char* named = NamedUnicode(u)) {
         O += named;
         continue;
@@ -223,7 +238,7 @@ void TRTFWriterImpl::WriteTextItem(const TCustomWLData& Doc, int ItemNo, std::st
   }
   bool rtfCode = (Sheet->TextStyles[style].Options & wlteoRTFCode) != 0;
   if (item->GetUnicode()) WriteUnicodeText(BytesToUtf16(Piece), Doc.GetStyleCodePage(style), rtfCode);
-  else WriteText(Piece, rtfCode);
+  else WriteText(Piece, Doc.GetStyleCodePage(style), rtfCode);
 }
 
 void TRTFWriterImpl::WriteBody(const TCustomWLData& Doc, const TWLItemRange* Range) {

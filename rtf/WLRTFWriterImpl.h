@@ -27,7 +27,7 @@ public:
   int ColorIndex(TColor Color) const override;
   void AddColor(TColor Color) override;
   void CollectDocumentColors(const TCustomWLData& Doc) override;
-  void WriteText(std::string_view Text, bool RTFCode) override;
+  void WriteText(std::string_view Text, int CodePage, bool RTFCode) override;
   void WriteUnicodeText(std::u16string_view Text, int CodePage, bool RTFCode) override;
   void WriteMarkerFont(const TWLMarkerFont& Font) override;
   void WritePicture(const TWLGraphic& Picture, int Width, int Height, bool AsBitmap) override;
@@ -92,6 +92,11 @@ private:
   std::vector<int> RestartCursor;
   std::unordered_map<const TWLMarkerItemInfo*, int> RestartOverride;
   std::vector<int32_t> TemplateIds, ListIds;
+  // Level texts take no named words: readers keep those as 8-bit characters of the document's
+  // code page, which would turn a Unicode bullet into a byte of another code page.
+  bool NoNamedWords = false;
+  // Per code page: whether bytes 149 and 160 are the bullet and the no-break space there.
+  std::unordered_map<int, bool> NamedBytes;
 };
 
 // Code page of the document's 8-bit text (\ansicpg): never 0, never UTF-8.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/cli/CliText.h"
 #include "app/cli/Convert.h"
 #include "app/cli/DumpLayout.h"
 #include "app/cli/DumpRtf.h"
@@ -37,7 +38,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (first == "--convert-to") return RunConvert({args.begin() + 1, args.end()}, out, err);
   if (first == "--render-png") return -1;  // needs the GUI library; main handles it
   if (!first.empty() && first[0] == '-') {
-    err << "inkmere: unknown option " << first << "\n";
+    err << "inkmere: unknown option " << DisplayName(first) << "\n";
     PrintHelp(err);
     return 2;
   }

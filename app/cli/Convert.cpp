@@ -133,6 +133,27 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     TWLStandaloneData doc(CreateDocumentStyleSheet());
     TDocumentFileInfo info;
     std::string error;
+    if (req.Format.Export == TExportFormat::None &&
+        (req.Format.Format == TWLSaveFormat::BinaryWLF || req.Format.Format == TWLSaveFormat::TextWLF)) {
+      // Plain text goes to WLF part by part, in memory bounded by the file's size.
+      std::string bytes;
+      const TTextConversion c = ConvertTextFileToWLF(doc, in, req.Format.Format, bytes, error);
+      if (c == TTextConversion::Failed) {
+        err << name << ": cannot read it: " << error << "\n";
+        ++failures;
+        continue;
+      }
+      if (c == TTextConversion::Converted) {
+        if (!WriteFileAtomic(target, bytes, error)) {
+          err << name << ": cannot write " << DisplayName(target) << ": " << error << "\n";
+          ++failures;
+          continue;
+        }
+        written.insert(Identity(target));
+        out << name << " -> " << DisplayName(target) << "\n";
+        continue;
+      }
+    }
     if (!LoadDocumentFile(doc, in, info, error)) {
       err << name << ": cannot read it: " << error << "\n";
       ++failures;

@@ -59,3 +59,9 @@ std::string DescribeLoadWarnings(const TDocumentFileInfo& info);
 // The document in a save format, with the program's WLF options.
 bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSaveFormat format, std::string& bytes,
                        std::string& error);
+
+// A plain-text file straight to WLF (BinaryWLF or TextWLF) without holding it whole as a
+// document: NotText when the file is WLF or RTF (load and save it instead), Failed with a reason.
+enum class TTextConversion { Converted, NotText, Failed };
+TTextConversion ConvertTextFileToWLF(TCustomWLData& doc, const std::filesystem::path& path, TWLSaveFormat format,
+                                     std::string& bytes, std::string& error);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/cli/CliText.h"
 #include "app/cli/DocumentFiles.h"
 #include "layout/WLLayoutDump.h"
 #include "platform/fixed/WLFixedCanvas.h"
@@ -65,7 +66,7 @@ int DumpLayout(const std::vector<std::string>& args, std::ostream& out, std::ost
   TDocumentFileInfo info;
   std::string error;
   if (!LoadDocumentFile(data, file, info, error, TLoadMode::Lenient)) {
-    err << file << ": " << error << "\n";
+    err << DisplayName(file) << ": " << error << "\n";
     return 1;
   }
   out << FormatAndDumpLayout(data, width);

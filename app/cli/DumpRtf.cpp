@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/cli/CliText.h"
 #include "rtf/WLRTFDump.h"
 
 int DumpRtf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -11,7 +12,7 @@ int DumpRtf(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (a == "--text") {
       mode = TWLRTFDumpMode::Text;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
-      err << "inkmere: --dump-rtf: unknown option " << a << "\n";
+      err << "inkmere: --dump-rtf: unknown option " << DisplayName(a) << "\n";
       return 2;
     } else if (file.empty()) {
       file = a;
@@ -25,6 +26,6 @@ int DumpRtf(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return 2;
   }
   int code = DumpRTFFile(file, mode, out);
-  if (code != 0 && mode == TWLRTFDumpMode::Text) err << "inkmere: " << file << ": RTF reader result " << code << "\n";
+  if (code != 0 && mode == TWLRTFDumpMode::Text) err << "inkmere: " << DisplayName(file) << ": RTF reader result " << code << "\n";
   return code == 0 ? 0 : 1;
 }

@@ -59,6 +59,22 @@ TEST_F(ConvertTest, TextSurvivesEveryWLFVariantAndBothTextForms) {
   EXPECT_EQ(Utf16ToUtf8(BytesToUtf16(unicode.substr(2))), text);
 }
 
+// Long enough to be converted in several parts: back as text, every line is there in order.
+TEST_F(ConvertTest, LongTextConvertsInPartsAndComesBack) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) {
+    text += "line " + std::to_string(i);
+    if (i % 7 == 0) text += "\tafter a tab";
+    text += i % 5 == 0 ? "\r\n\r\n" : "\r\n";
+  }
+  text += "the end";
+  Write("long.txt", text);
+  ASSERT_EQ(Run({"wlf", (dir / "long.txt").string()}), 0) << err.str();
+  fs::create_directories(dir / "out");
+  ASSERT_EQ(Run({"txt", "--outdir", (dir / "out").string(), (dir / "long.wlf").string()}), 0) << err.str();
+  EXPECT_EQ(Read("out/long.txt"), text);
+}
+
 TEST_F(ConvertTest, RefusesBadRequestsAndKeepsGoingAfterAFailure) {
   Write("a.txt", "x");
   EXPECT_EQ(Run({"pdf", (dir / "a.txt").string()}), 2);

@@ -100,3 +100,34 @@ TEST_F(ExportConvertTest, PicturesGoBesideThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportConvertTest, RTFInputToRTFAndHTML) {
+  Write("in.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Hello {\\b bold} \\u8364?\\par second}");
+  fs::create_directories(dir / "out");
+  for (const char* format : {"rtf", "html", "html:plain"}) {
+    SCOPED_TRACE(format);
+    ASSERT_EQ(Run({format, "--outdir", (dir / "out").string(), (dir / "in.rtf").string()}), 0) << err.str();
+  }
+  std::string rtf = Read(dir / "out/in.rtf");
+  TWLRTFReader r;
+  std::string text;
+  r.OnNewText = [&](TWLRTFReader&, const std::string& t, TWLRTFPosition p) {
+    if (p == rtf_ts_NewPara) text += "|";
+    text += t;
+  };
+  r.OnNewUnicodeText = [&](TWLRTFReader&, const std::u16string& t, TWLRTFPosition p) {
+    if (p == rtf_ts_NewPara) text += "|";
+    text += Utf16ToUtf8(t);
+  };
+  EXPECT_EQ(r.ParseBytes(rtf), 0);
+  EXPECT_EQ(text, "Hello bold \xE2\x82\xAC|second");
+  std::string html = Read(dir / "out/in.html");  // the plain form was written last
+  EXPECT_NE(html.find("<b>bold</b>"), std::string::npos) << html;
+  EXPECT_NE(html.find("\xE2\x82\xAC"), std::string::npos);
+  // The input itself is never replaced.
+  EXPECT_EQ(Run({"rtf", (dir / "in.rtf").string()}), 1);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <ostream>
 
+#include "app/cli/CliText.h"
 #include "app/ui/ViewerDocument.h"
 #include "layout/WLViewerHost.h"
 #include "layout/WLWLData.h"
@@ -113,14 +114,14 @@ int RenderPng(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ConfigureProgramViewer(viewer);
   std::string error;
   if (!OpenFileInViewer(viewer, file, error)) {
-    err << file << ": " << error << "\n";
+    err << DisplayName(file) << ": " << error << "\n";
     return 1;
   }
   viewer.SetWindowSize(width, kBandHeight);
   viewer.Format();
   const int height = std::max(viewer.GetData().DocumentHeight, 16);
   if (height > kMaxRenderHeight) {
-    err << file << ": the document is " << height << " pixels tall at this width; at most " << kMaxRenderHeight
+    err << DisplayName(file) << ": the document is " << height << " pixels tall at this width; at most " << kMaxRenderHeight
         << " are rendered\n";
     return 1;
   }
@@ -139,7 +140,7 @@ int RenderPng(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (int y = top; y < std::min(height, top + bandHeight); ++y) {
       const int row = y - shownTop;
       if (row < 0 || row >= bandHeight) {
-        err << file << ": the document could not be painted in bands\n";
+        err << DisplayName(file) << ": the document could not be painted in bands\n";
         return 1;
       }
       png.Row(band.Image(), row);
@@ -148,9 +149,9 @@ int RenderPng(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string bytes;
   error.clear();
   if (!png.Finish(bytes) || !WriteFileAtomic(output, bytes, error)) {
-    err << output << ": cannot write the picture" << (error.empty() ? "" : ": " + error) << "\n";
+    err << DisplayName(output) << ": cannot write the picture" << (error.empty() ? "" : ": " + error) << "\n";
     return 1;
   }
-  out << file << " -> " << output << " (" << width << "x" << height << ")\n";
+  out << DisplayName(file) << " -> " << DisplayName(output) << " (" << width << "x" << height << ")\n";
   return 0;
 }

@@ -118,9 +118,12 @@ TEST_P(TypingPropertyTest, UndoAllGivesBackTheBytes) {
     ASSERT_TRUE(F.LayoutIsFull()) << log;
   }
   const std::string end = F.Wlf();
-  UndoAll(F);
+  for (int guard = 0; D().CanUndo() != ukNone && guard < 10000; ++guard) {
+    const TWLUndoKind kind = D().CanUndo();
+    D().Undo();
+    ASSERT_TRUE(F.LayoutIsFull()) << log << "undoing kind " << int(kind) << " at " << guard;
+  }
   ASSERT_EQ(F.Wlf(), start) << log;
-  ASSERT_TRUE(F.LayoutIsFull()) << log;
   for (int guard = 0; D().CanRedo() != ukNone && guard < 10000; ++guard) D().Redo();
   EXPECT_EQ(F.Wlf(), end) << log;
   EXPECT_TRUE(F.LayoutIsFull()) << log;

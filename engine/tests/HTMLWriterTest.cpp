@@ -326,6 +326,9 @@ TEST(HTMLWriter, CheckpointAnchors) {
   std::string named = CSSPage(d, wlsoUTF8 | wlsoUseCheckpointsNames);
   EXPECT_EQ(BodyPart(named), "<p><a name=\"intro &quot;1&quot;\"></a>a<a name=\"WordloomCheckpoint1\"></a>b</p>\n"
                              "<a name=\"end\"></a>");
+  // In XHTML the anchors are ids, which are name tokens.
+  std::string x = CSSPage(d, wlsoUTF8 | wlsoUseCheckpointsNames | wlsoXHTML);
+  EXPECT_EQ(BodyPart(x), "<p><a id=\"intro__1_\"></a>a<a id=\"WordloomCheckpoint1\"></a>b</p>\n<a id=\"end\"></a>");
 }
 
 TEST(HTMLWriter, TabsAndBreaks) {

@@ -260,8 +260,8 @@ const DumpCase kCases[] = {
      "0 10 2 29 18 12 13 0 0 0\n"
      "0 12 2 41 18 12 13 0 0 0\n"
      "DocumentWidth 50 DocumentHeight 36\n"},
-    // An item wider than the text width: the document widens to hold it (beyond MaxTextWidth
-    // too), and centring leaves it at the left edge.
+    // An item wider than the text width (MaxTextWidth 30) makes an overfull line: centring does
+    // not move it left of its edge (the document is as wide as the item, for scrolling).
     {"CentredOverfullLine", 40,
      [](TWLStyle& s, TWLLayoutDumpData& d) {
        AddPara(s).Alignment = wlaCenter;

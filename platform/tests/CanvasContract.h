@@ -80,6 +80,44 @@ TEST_P(CanvasContract, LogicalFontHeightSignsAndRoundTrip) {
   EXPECT_NEAR(tm.Height, 20, 1);
 }
 
+// Fonts that differ in one part each measure as themselves however often the selection moves
+// between them (surfaces may keep recently used fonts).
+TEST_P(CanvasContract, MeasuringFollowsEveryFontChange) {
+  struct Font {
+    const char* Name;
+    int Size, Width;
+    TFontStyles Style;
+    uint8_t Charset;
+  };
+  const Font fonts[] = {{"Arial", 10, 0, 0, 0},          {"Arial", 10, 0, fsBold, 0}, {"Arial", 10, 0, fsItalic, 0},
+                        {"Arial", 11, 0, 0, 0},          {"Arial", 10, 9, 0, 0},      {"Courier New", 10, 0, 0, 0},
+                        {"Times New Roman", 10, 0, 0, 0}, {"Arial", 10, 0, 0, 204}};
+  auto select = [](TWLCanvas& c, const Font& f) {
+    c.SetFontName(f.Name);
+    c.SetFontSize(f.Size);
+    c.SetFontWidth(f.Width);
+    c.SetFontStyle(f.Style);
+    c.SetFontCharset(f.Charset);
+  };
+  const std::u16string text = u"Measured WWW iii 0123";
+  // Each font as a surface of its own measures it, with no font selected before.
+  std::vector<TSize> first;
+  for (const Font& f : fonts) {
+    std::unique_ptr<TWLCanvas> own = GetParam().Make();
+    select(*own, f);
+    first.push_back(own->TextExtentW(text));
+  }
+  for (int round = 0; round < 3; ++round)
+    for (size_t k = 0; k < std::size(fonts); ++k) {
+      const size_t i = (k * 5 + static_cast<size_t>(round)) % std::size(fonts);
+      select(*C, fonts[i]);
+      EXPECT_EQ(C->TextExtentW(text), first[i]) << "font " << i << " round " << round;
+      TWLTextMetric tm;
+      ASSERT_TRUE(C->GetTextMetrics(tm));
+      EXPECT_EQ(tm.Height, first[i].cy) << "font " << i;
+    }
+}
+
 TEST_P(CanvasContract, TextMetricsAreConsistent) {
   for (int size : {8, 10, 12, 24}) {
     C->SetFontSize(size);
@@ -173,6 +211,9 @@ TEST_P(CanvasContract, CharExtraFollowsEveryCharacter) {
 TEST_P(CanvasContract, EightBitTextMeasuresAsItsUnicode) {
   EXPECT_EQ(C->TextExtent("caf\xE9", 1252), C->TextExtentW(u"caf\u00E9"));
   EXPECT_EQ(C->TextExtent("caf\xE9"), C->TextExtentW(u"caf\u00E9"));  // the font's charset: 1252
+  // Every byte of single-byte pages becomes its own character (Cyrillic and Greek letters here).
+  EXPECT_EQ(C->TextExtent("\xCF\xF0\xE8\x80 x", 1251), C->TextExtentW(u"\u041F\u0440\u0438\u0402 x"));
+  EXPECT_EQ(C->TextExtent("\xC1\xE5", 1253), C->TextExtentW(u"\u0391\u03B5"));
   // Both bytes of a double-byte character carry the width after it, so a fit never splits one.
   std::vector<int> dx;
   const std::string sjis = "a\x82\xA0" "b";

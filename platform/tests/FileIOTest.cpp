@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <signal.h>
 
 #include "platform/WLFileIO.h"
 
@@ -118,4 +121,25 @@ TEST_F(FileIOTest, ReadRefusesPipesAndSocketsWithoutWaiting) {
   EXPECT_FALSE(ReadFileBytes("/dev/null", got, err));
   EXPECT_FALSE(ReadFileBytes(dir, got, err));
   EXPECT_EQ(err, "it is a folder, not a file");
+}
+
+// A write killed half-way leaves no temporary file behind: the data goes to an unnamed file that
+// gets its name only when complete. The child is killed by its file-size limit in mid-write.
+TEST_F(FileIOTest, AKilledWriteLeavesNothingBehind) {
+  const fs::path target = dir / "big.bin";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string err;
+    WriteFileAtomic(target, std::string(size_t(4) << 20, 'x'), err);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  for (const auto& e : fs::directory_iterator(dir)) ADD_FAILURE() << "left behind: " << e.path();
 }

@@ -160,6 +160,22 @@ TEST(RtfImportTables, BestWidthsFromBoundariesAndRowWidths) {
   EXPECT_EQ(t.Tables[0].CellVSpacing, -1);
   EXPECT_EQ(t.Tables[0].BorderWidth, 0);
   EXPECT_EQ(t.Tables[0].BorderVSpacing, 0);  // no spacing and equal (no) borders
+
+  struct TCase {
+    const char* Defs;
+    int BestWidth;
+  } cases[] = {
+      {"\\trftsWidth3\\trwWidth7200", 480},
+      {"\\trftsWidth3\\trwWidth7200\\trbrdrl\\brdrs\\brdrw40\\trbrdrr\\brdrs\\brdrw20", 478},  // 7170 twips
+      {"\\trftsWidth1\\trwWidth7200", 0},  // automatic
+      {"\\trftsWidth3\\trwWidth7200\\wordloomtbw-30", -30},
+  };
+  for (const TCase& c : cases) {
+    TTables u;
+    ASSERT_EQ(u.Read(Row(std::string(c.Defs) + "\\cellx1440", {"a"})), 0) << c.Defs;
+    ASSERT_EQ(u.Tables.size(), 1u);
+    EXPECT_EQ(u.Tables[0].BestWidth, c.BestWidth) << c.Defs;
+  }
 }
 
 TEST(RtfImportTables, TableParagraphStyleHeadingRowsAndPageBreak) {
@@ -179,10 +195,10 @@ TEST(RtfImportTables, TableParagraphStyleHeadingRowsAndPageBreak) {
 TEST(RtfImportTables, WithoutTableItemsTheCellsBecomeParagraphs) {
   TImport t;
   t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
-  ASSERT_EQ(t.Read("{\\rtf1 before\\par " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
+  ASSERT_EQ(t.Read("{\\rtf1 before\\page " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
                    Row("\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
             0);
-  EXPECT_EQ(Items(t.Doc), "|before|a|b|c||d|after");
+  EXPECT_EQ(Items(t.Doc), "|before|!a|b|c||d|after");  // the table's page break on its first paragraph
 }
 
 TEST(RtfImportTables, TableItemsWithSpansPropertiesAndContent) {

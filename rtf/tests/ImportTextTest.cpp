@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "platform/CodePage.h"
 #include "platform/WLGraphic.h"
@@ -414,6 +415,19 @@ TEST(RtfImportDamage, WhatWasReadStays) {
   EXPECT_FALSE(RTFDamageIsRecoverable(rtf_ec_EndOfFile));
   EXPECT_TRUE(RTFDamageIsRecoverable(rtf_ec_StackOverflow));
   EXPECT_EQ(DescribeRTFResult(0), "");
+}
+
+TEST(RtfImportDamage, StreamsFilesAndMissingFiles) {
+  TImport t;
+  std::istringstream in("{\\rtf1 from a stream\\par two}");
+  ASSERT_EQ(t.Props.ReadFromStream(t.Doc, in, &t.Info), 0);
+  EXPECT_EQ(Items(t.Doc), "|from a stream|two");
+  TImport missing;
+  missing.Doc.AppendText("kept", 0, 0);
+  EXPECT_EQ(missing.Props.ReadFromFile(missing.Doc, "/nonexistent/dir/x.rtf", &missing.Info), rtf_ec_FileOpenError);
+  EXPECT_EQ(missing.Info.Result, rtf_ec_FileOpenError);
+  EXPECT_EQ(Items(missing.Doc), "|kept");
+  EXPECT_TRUE(missing.Props.BasePath.empty());  // the file's folder was for that import only
 }
 
 TEST(RtfImportDamage, HeadersAndFootersGoToTheirDocuments) {

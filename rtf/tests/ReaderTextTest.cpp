@@ -101,6 +101,8 @@ TEST(RtfReaderText, UnicodeAndSkipCounts) {
       {R"({\rtf1 a\u-65536?b})", true, "a \xef\xbf\xbd b"},
       {R"({\rtf1 \u-2147483648?})", true, "\xef\xbf\xbd"},
       {R"({\rtf1 \u0?})", true, "\xef\xbf\xbd"},
+      {R"({\rtf1 a\'00b})", true, "a \xef\xbf\xbd b"},
+      {R"({\rtf1 a\'00b})", false, "a?b"},
       {R"({\rtf1 \u65536?})", true, "\xef\xbf\xbd"},
       // \upr holds an 8-bit and a Unicode variant of the same text: only \ud is read.
       {R"({\rtf1 a{\upr{b}{\*\ud{\u8364?}}}c})", true, "a \xe2\x82\xac c"},

@@ -54,6 +54,15 @@ TEST(RTFWriter, EscapingOf8BitText) {
   }
 }
 
+TEST(RTFWriter, NamedBytesOnlyWhereTheCodePageHasThem) {
+  // In Shift-JIS 0x95 and 0xA0 are halves of characters, never the bullet or the no-break space.
+  auto s = MinimalSheet();
+  s->TextStyles[0].Charset = 128;
+  TWLStandaloneData d(s);
+  d.AppendText("\x95\x5c\xA0", 0, 0);
+  EXPECT_NE(WriteRTF(d).find("\\fs20 \\'95\\\\\\'a0}"), std::string::npos) << WriteRTF(d);
+}
+
 TEST(RTFWriter, RTFCodeStyleIsWrittenUnescaped) {
   auto s = MinimalSheet();
   s->TextStyles[0].Options = wlteoRTFCode;

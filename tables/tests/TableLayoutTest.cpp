@@ -334,3 +334,20 @@ TEST(TableLayout, RelayoutOfOneCellEqualsTheFullLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableLayout, ForcedLayoutMeasuresChangedCellsAgain) {
+  TTableDoc d;
+  TWLTableItemInfo* t = d.Add(1, 2);
+  t->BestWidth = 50;  // 40 of content room
+  const int p = AddNoWrapPara(*d.Style);
+  SetCellText(*t->GetCell(0, 0), "aaaa", p);
+  d.Doc.Format(300);
+  EXPECT_EQ(t->FormattingInfo.ColumnWidthList, (std::vector<int>{27, 13}));  // 6 left over, shared
+  SetCellText(*t->GetCell(0, 0), "aaaaaaaa", p);  // no Changed(): a deep format still sees it
+  d.Doc.Format(300);
+  EXPECT_EQ(t->FormattingInfo.ColumnWidthList, (std::vector<int>{48, 10}));
+}
+
+}  // namespace
