@@ -20,9 +20,8 @@ void TWLEditWLData::AssignTextStyle(int StyleNo) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->AssignTextStyle(StyleNo);
   const TWLStyle* sheet = GetStyleSheet();
   ApplyToText(
-      [this, sheet, StyleNo](int Style, bool AppliedToText, int) {
+      [sheet, StyleNo](int Style, bool AppliedToText, int) {
         if (AppliedToText && sheet && (sheet->TextStyles[Style].Protection & wlprStyleProtect)) return Style;
-        (void)this;
         return StyleNo;
       },
       false);

@@ -58,17 +58,15 @@ void TWLEditWLData::ApplyToParagraphs(const TParaConverter& C, bool SkipProtecte
   std::vector<int> values;
   values.reserve(static_cast<size_t>(last - first + 1));
   bool changed = false;
-  int current = -1, result = -1;
+  int result = -1;
   for (int i = first; i <= last; ++i) {
     const int old = GetItem(i)->ParaNo;
     // A paragraph changes as a whole: its continuing items take its first item's result.
     if (GetItem(i)->StartsParagraph() || i == first) {
-      current = old;
       const bool keep = SkipProtected && (sheet->ParaStyles[old].Options & wlpaoStyleProtect);
       result = keep ? old : C(old);
       if (!sheet->ParaStyles.IsValidIndex(result)) result = old;
     }
-    (void)current;
     values.push_back(result);
     changed = changed || result != old;
   }
