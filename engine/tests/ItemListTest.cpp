@@ -72,10 +72,14 @@ TEST(ItemListTest, BehavesLikeAVector) {
       }
     }
     ASSERT_EQ(list.size(), model.size());
-    if (step % 97 == 0) ASSERT_EQ(Dump(list), Dump(model)) << step;
+    if (step % 97 == 0) {
+      ASSERT_EQ(Dump(list), Dump(model)) << step;
+    }
   }
   ASSERT_EQ(Dump(list), Dump(model));
-  if (!model.empty()) EXPECT_EQ(list.back().Text, model.back());
+  if (!model.empty()) {
+    EXPECT_EQ(list.back().Text, model.back());
+  }
   TWLItemList moved(std::move(list));
   EXPECT_EQ(moved.size(), model.size());
   EXPECT_TRUE(list.empty());
