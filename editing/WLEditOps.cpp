@@ -107,7 +107,7 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
       oldTop = drawTop(next);
     }
   }
-  const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth;
+  const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth, oldCount = doc.ItemCount();
   doc.Collecting = true;
   doc.CollectedAll = doc.HaveCollected = false;
   try {
@@ -123,9 +123,9 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   int newTop = -1;
   if (ok && next) {
     // The following paragraph must still be there, untouched: the same item starting a paragraph.
-    ok = false;
-    for (int k = std::max(0, nextNo - 4); k < std::min(doc.ItemCount(), nextNo + 5); ++k)
-      if (doc.GetItem(k) == next) ok = next->StartsParagraph() && oldTop >= 0;
+    // The edit happened before it, so its index moved by the change in item count.
+    const int k = nextNo + doc.ItemCount() - oldCount;
+    ok = k >= 0 && k < doc.ItemCount() && doc.GetItem(k) == next && next->StartsParagraph() && oldTop >= 0;
     if (ok) newTop = drawTop(next);
     ok = ok && newTop >= 0;
   }
