@@ -142,8 +142,10 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
       return;
     }
   } else if (ok && next) {
-    // Nothing visible moved: the changed strip, up to where the next paragraph starts.
-    h->InvalidateRect(Rect(0, strip.Top, cw, std::clamp(newTop - sy, strip.Top, ch)));
+    // Nothing visible moved: the changed strip, up to where the next paragraph starts (below the
+    // window, moving up into it: down to the bottom).
+    int bottom = newTop == oldTop ? std::clamp(newTop - sy, strip.Top, ch) : ch;
+    h->InvalidateRect(Rect(0, strip.Top, cw, bottom));
     return;
   } else if (ok) {
     // The last paragraph changed: down to the window's bottom (the old end may be lower).
