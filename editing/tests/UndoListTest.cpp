@@ -69,6 +69,23 @@ TEST(UndoTypingTest, OneUndoPerCharacterThenRedoJoinsOneRecord) {
   EXPECT_EQ(f.Text(0), "ab");
 }
 
+TEST(UndoTypingTest, CaretStepsBackWithEveryUndoneCharacter) {
+  TUndoFixture f;
+  f.Load("'xyz'");
+  f.Type(0, 1, "abc");
+  const char* carets[] = {"0:3", "0:2", "0:1"};
+  for (const char* c : carets) {
+    f.d().Undo();
+    EXPECT_EQ(f.Caret(), c);
+  }
+  EXPECT_EQ(f.Text(0), "xyz");
+  const char* redo[] = {"0:2", "0:3", "0:4"};
+  for (const char* c : redo) {
+    f.d().Redo();
+    EXPECT_EQ(f.Caret(), c);
+  }
+}
+
 TEST(UndoTypingTest, ExtendsByPositionNotByCaret) {
   TUndoFixture f;
   f.Load("'xyz'");
