@@ -323,7 +323,8 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   const int before = ItemCount();
   int end = index;
   TWLBackgroundInfo background;
-  const bool ok = ReadWLF(Data, end, nullptr, &background, false);
+  TWLLayoutInfo layout;
+  const bool ok = ReadWLF(Data, end, &layout, &background, false);
   const int count = ItemCount() - before;
   // A background colour carried by the fragment becomes the editor's.
   if (background.Color != clNone) GetControl().SetColor(background.Color);
@@ -336,6 +337,17 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
       f->ItemFlags = static_cast<TWLItemFlags>(f->ItemFlags & ~(wlifContinuesPara | wlifLineBreak));
     }
     const int last = index + count - 1;
+    // A fragment saved from inside a paragraph joins the caret's paragraph at its start, and one
+    // that ended with its paragraph leaves the text after it a paragraph of its own.
+    if (layout.Loaded && layout.StartsMidParagraph && index > 0 && GetItem(index)->StartsParagraph() &&
+        !GetItem(index)->QueryFlag(wliqFullLine) && GetItem(index)->StyleNo != wlkListMarker &&
+        !GetItem(index - 1)->QueryFlag(wliqFullLine) && !HasPersistentCheckpoint(index))
+      UnsetLineStart(index);
+    if (layout.Loaded && !layout.EndsMidParagraph && last + 1 < ItemCount() &&
+        !GetItem(last + 1)->StartsParagraph()) {
+      if (GetItem(last + 1)->GetLineBreak()) StepSetLineBreak(last + 1, false);
+      if (GetItem(last + 1)->GetContinuesPara()) StepSetParagraphStart(last + 1, false, GetItem(last + 1)->ParaNo);
+    }
     for (int b : {last, index}) {
       const int pf = ParagraphFirstItem(b), pl = ParagraphLastItem(b);
       for (int i = pf; i <= pl; ++i)
