@@ -96,7 +96,10 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   };
   const TCustomWLItemInfo* next = nullptr;
   int nextNo = -1, oldTop = -1;
-  const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll();
+  // Moved pixels are right only over a plain background (a picture's tiles follow document y)
+  // and without soft page-break marks (the gate drops them).
+  const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll() &&
+                      GetBackgroundStyle() == bsNoBitmap && !GetBackgroundBitmap() && !doc.SoftPageBreaks;
   if (simple) {
     nextNo = doc.ParagraphLastItem(CaretItemNo()) + 1;
     if (nextNo < doc.ItemCount()) {
@@ -104,7 +107,7 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
       oldTop = drawTop(next);
     }
   }
-  const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth;
+  const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth, oldCount = doc.ItemCount();
   doc.Collecting = true;
   doc.CollectedAll = doc.HaveCollected = false;
   try {
@@ -120,9 +123,9 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   int newTop = -1;
   if (ok && next) {
     // The following paragraph must still be there, untouched: the same item starting a paragraph.
-    ok = false;
-    for (int k = std::max(0, nextNo - 4); k < std::min(doc.ItemCount(), nextNo + 5); ++k)
-      if (doc.GetItem(k) == next) ok = next->StartsParagraph() && oldTop >= 0;
+    // The edit happened before it, so its index moved by the change in item count.
+    const int k = nextNo + doc.ItemCount() - oldCount;
+    ok = k >= 0 && k < doc.ItemCount() && doc.GetItem(k) == next && next->StartsParagraph() && oldTop >= 0;
     if (ok) newTop = drawTop(next);
     ok = ok && newTop >= 0;
   }
@@ -139,8 +142,10 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
       return;
     }
   } else if (ok && next) {
-    // Nothing visible moved: the changed strip, up to where the next paragraph starts.
-    h->InvalidateRect(Rect(0, strip.Top, cw, std::clamp(newTop - sy, strip.Top, ch)));
+    // Nothing visible moved: the changed strip, up to where the next paragraph starts (below the
+    // window, moving up into it: down to the bottom).
+    int bottom = newTop == oldTop ? std::clamp(newTop - sy, strip.Top, ch) : ch;
+    h->InvalidateRect(Rect(0, strip.Top, cw, bottom));
     return;
   } else if (ok) {
     // The last paragraph changed: down to the window's bottom (the old end may be lower).

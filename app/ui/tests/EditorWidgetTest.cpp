@@ -205,6 +205,8 @@ TEST_F(EditorWidgetTest, MovedPixelsAfterAnEditEqualAFullRepaint) {
       {5, 10, Qt::Key_X, {}, "x"},                           // typing inside a line
       {6, 28, Qt::Key_Delete, {}, "\x7f"},                   // join forward
       {7, 1, Qt::Key_Return, {}, "\r"},
+      {16, 1, Qt::Key_Backspace, {}, "\b"},                  // the next paragraph moves up into view
+      {13, 20, Qt::Key_Return, {}, "\r"},                    // near the bottom: the view scrolls
   };
   int n = 0;
   for (const TStep& st : steps) {
