@@ -3,9 +3,9 @@
 //
 // Imports append to the end of the target document. A document that already has items is
 // continued: the first run, unless it starts a paragraph of its own, joins the last existing
-// paragraph. Inserting at a caret with undo is the editor's part: it imports into a scratch
-// document that shares its style sheet (the styles the import adds land in the shared sheet),
-// then moves those items in at the caret through its own change steps.
+// paragraph. Inserting at a caret with undo is the editor's part: ReadFragment gives the items in
+// a scratch document that shares the target's style sheet (the styles the import adds land in the
+// shared sheet), which the editor moves in at the caret through its own change steps.
 #pragma once
 
 #include <cstdint>
