@@ -91,6 +91,7 @@ void TWLRTFImport::OnTable(TWLRTFTableEventKind Kind) {
 }
 
 void TWLRTFImport::TableStart() {
+  SeeFirst(false);
   auto t = std::make_unique<TTableInfo>();
   t->Parent = &Doc();
   t->PageBreak = Ctx().PendingPageBreak;
@@ -191,6 +192,8 @@ void TWLRTFImport::RowEnd() {
     leftIdx = rightIdx;
   }
   t.EndingAbove = std::move(endingHere);
+  // A grid beyond what a table keeps is not worth building on.
+  if (int64_t{t.Rows + 1} * static_cast<int64_t>(t.Boundaries.size()) > kWLRTFMaxTableSlots) t.TooWide = true;
 
   for (int k = 0; k < 4; ++k)
     if (row.PaddingTwips[static_cast<size_t>(k)]) {
@@ -256,11 +259,25 @@ void TWLRTFImport::TableEnd() {
 }
 
 void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
+  // Without a table item: the cells' paragraphs in reading order.
+  auto asParagraphs = [&](std::vector<TWLRTFTableCell>& list) {
+    bool pageBreak = T.PageBreak;
+    for (TWLRTFTableCell& c : list) {
+      if (!c.Content) continue;
+      int first = Into.ItemCount();
+      Into.AppendDocument(*c.Content);
+      if (pageBreak && first < Into.ItemCount() && Into.GetItem(first)->StartsParagraph()) {
+        Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
+        pageBreak = false;
+      }
+      RecycleCellDocument(std::move(c.Content));
+    }
+  };
   TWLRTFTable table;
   std::vector<TWLRTFTableCell>& cells = T.Cells;
   int rows = T.Rows;
   if (T.TooWide) {
-    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    asParagraphs(cells);
     return;
   }
   // Rows in which no cell starts are dropped: kept[r] counts the kept rows before row r.
@@ -279,7 +296,7 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   rows = kept[static_cast<size_t>(rows)];
   int cols = static_cast<int>(T.Boundaries.size()) - 1;
   if (rows <= 0 || cols <= 0 || cells.empty() || int64_t{rows} * cols > kWLRTFMaxTableSlots) {
-    for (TWLRTFTableCell& c : cells) Into.AppendDocument(*c.Content);
+    asParagraphs(cells);
     return;
   }
   // Pixels of an average of twips, round(f * Sum / Count); the sums of hostile files are reduced
@@ -372,15 +389,5 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
     for (TWLRTFTableCell& c : table.Cells) RecycleCellDocument(std::move(c.Content));
     return;
   }
-  // No table item: the cells' paragraphs in reading order.
-  bool pageBreak = T.PageBreak;
-  for (TWLRTFTableCell& c : table.Cells) {
-    int first = Into.ItemCount();
-    Into.AppendDocument(*c.Content);
-    if (pageBreak && first < Into.ItemCount()) {
-      Into.GetItem(first)->ItemFlags |= wlifPageBreakBefore;
-      pageBreak = false;
-    }
-    RecycleCellDocument(std::move(c.Content));
-  }
+  asParagraphs(table.Cells);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/WLItemKinds.h"
 #include "engine/WLItemRegistry.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLParaInfo.h"
 #include "engine/WLStyle.h"
 #include "layout/CWLFData.h"
@@ -271,6 +273,17 @@ void TWLTableItemInfo::Inserted(TCustomWLData* Document, int ItemNo) {
   Changed();
 }
 
+void TWLTableItemInfo::MovingToUndoList(TCustomWLData* /*Document*/) {
+  ClearCellSelections();
+  FSelectRow = FSelectCol = -1;
+  SetMainDocument(nullptr);
+}
+
+void TWLTableItemInfo::MovingFromUndoList(TCustomWLData* Document) {
+  SetMainDocument(Document);
+  Changed();
+}
+
 // ---------------------------------------------------------------- item operations
 
 std::unique_ptr<TCustomWLItemInfo> TWLTableItemInfo::NewInstance(TCustomWLData* Document) const {
@@ -325,4 +338,45 @@ void TWLTableItemInfo::RenumberStyles(const TWLUsedStyles& Used) {
     for (int c = 0; c < Rows[r].Count(); ++c)
       if (TWLTableCellData* cell = Rows[r][c]) cell->RenumberStyles(Used);
   Changed();
+}
+
+// ---------------------------------------------------------------- list numbering in cells
+
+namespace {
+void CollectMarkers(const TCustomWLData& d, int endItem, std::vector<TWLMarkerItemInfo*>& out) {
+  for (int i = 0; i < endItem && i < d.ItemCount(); ++i)
+    if (d.GetItem(i)->StyleNo == wlkListMarker)
+      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(d.GetItem(i))) out.push_back(m);
+}
+}  // namespace
+
+void TWLTableItemInfo::RenumberCellMarkers() {
+  TCustomWLData* main = Rows.MainDocument;
+  TWLStyle* sheet = main ? main->GetStyleSheet() : nullptr;
+  if (!sheet) return;
+  std::vector<std::vector<TWLMarkerItemInfo*>> cellMarkers;
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < Rows[r].Count(); ++c)
+      if (TWLTableCellData* cell = Rows[r][c]) {
+        std::vector<TWLMarkerItemInfo*> list;
+        CollectMarkers(*cell, cell->ItemCount(), list);
+        if (!list.empty()) cellMarkers.push_back(std::move(list));
+      }
+  if (cellMarkers.empty()) return;
+  // The markers before the table, document by document outwards; innermost first in the chain.
+  std::vector<std::vector<TWLMarkerItemInfo*>> levels;
+  const TCustomWLData* d = main;
+  int itemNo = GetItemNoInDocument();
+  while (d) {
+    levels.emplace_back();
+    CollectMarkers(*d, itemNo, levels.back());
+    itemNo = d->GetParentItemNo();
+    d = d->GetParentData();
+  }
+  std::vector<TWLEarlierMarkers> chain(levels.size());
+  for (size_t k = levels.size(); k-- > 0;) {
+    chain[k].Markers = levels[k];
+    chain[k].Before = k + 1 < levels.size() ? &chain[k + 1] : nullptr;
+  }
+  for (auto& list : cellMarkers) RenumberAllMarkers(*sheet, list, chain.empty() ? nullptr : &chain[0]);
 }

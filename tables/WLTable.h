@@ -236,6 +236,9 @@ public:
              TCustomWLData* Data) override;
   void Inserting(TCustomWLData* Document, std::string& Text) override;
   void Inserted(TCustomWLData* Document, int ItemNo) override;
+  // A table in an undo list belongs to no document until it comes back.
+  void MovingToUndoList(TCustomWLData* Document) override;
+  void MovingFromUndoList(TCustomWLData* Document) override;
   int GetSubDocumentCount() const override;
   TCustomWLData* GetSubDocument(int Index) const override;
   TCustomWLData* GetSubDocumentAtPoint(int X, int Y, int& SubX, int& SubY) const override;
@@ -247,13 +250,18 @@ public:
   void ReleaseCurrent(TCustomWLData* Document, int ItemNo) override;
   // Forgets the text selection inside every cell.
   void ClearCellSelections();
+  // List markers in cells number on from the markers of the holding documents before the table
+  // (each cell's list is linked to the list of the document that contains it).
+  void RenumberCellMarkers();
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
   // HTML export of tables plugs in here once the HTML writer exists.
 
   // ------------------------------------------------------------ WLF body (WLTableStream.cpp)
   // The property stream of the wrapper TWLTableSW; Document is the holder (its options apply).
-  bool WriteBody(TCustomWLData* Document, std::string& Stream) const;
+  // A printed page writes only rows FirstRow..LastRow (-1: to the end) with the heading rows
+  // above them; blocks are cut where rows are left out.
+  bool WriteBody(TCustomWLData* Document, std::string& Stream, int FirstRow = 0, int LastRow = -1) const;
   // Replaces the table's content; false (an error in Error) on a malformed stream.
   bool ReadBody(TCustomWLData* Document, std::string_view Stream, std::string* Error = nullptr);
   bool WriteWLFBody(TCustomWLData* Document, bool Binary, TWLFBodyLines& Lines) const override;
@@ -279,6 +287,8 @@ private:
   // Narrowest content width of every slot at the last layout (row-major; -1 for nil slots).
   std::vector<int> FCellMinWidths;
   int FCellMinWidthsPPI = 0;  // the target resolution they were measured for (0: the screen)
+  // Painting a table that lies inside the holding document's selection: every cell selected.
+  bool FPaintSelected = false;
   // The cell whose text a drag selects (-1: none).
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);

@@ -164,7 +164,9 @@ private:
   }
 
   bool Selected(int r, int c) const {
-    if (Printing || T.SelStartRow < 0) return false;
+    if (Printing) return false;
+    if (T.FPaintSelected) return true;  // the table lies inside the document's selection
+    if (T.SelStartRow < 0) return false;
     const int r1 = std::min(T.SelStartRow, T.SelEndRow), r2 = std::max(T.SelStartRow, T.SelEndRow);
     const int c1 = std::min(T.SelStartCol, T.SelEndCol), c2 = std::max(T.SelStartCol, T.SelEndCol);
     return r >= r1 && r <= r2 && c >= c1 && c <= c2;
@@ -256,7 +258,9 @@ void TWLTableItemInfo::Paint(TWLCanvas& Canvas, int Left, int Top, const TRect& 
 
 void TWLTableItemInfo::PaintWholeLine(TWLCanvas& Canvas, const TRect& Rect, TWLItemDrawState State,
                                       TWLStyle& /*StyleSheet*/, TCustomWLData* /*Data*/) {
+  FPaintSelected = (State & wlidsSelected) != 0;
   Paint(Canvas, Rect.Left, Rect.Top, Canvas.GetClipBox(), (State & wlidsPrinting) != 0);
+  FPaintSelected = false;
 }
 
 void TWLTableItemInfo::Print(TWLCanvas& Canvas, int X, int Y, int /*Baseline*/, const TWLScaleRecord& Scale,
@@ -369,6 +373,27 @@ void TWLTableItemInfo::PaintBorder(TWLCanvas& Canvas, const TRect& Visible, int 
     y2 = std::min(y2, vBottom);
     if (y1 <= y2) Line(Canvas, x, y1, x, y2 + 1);
   };
+  if (halftone) {
+    // On paper: each side once, with an inside-frame pen of half the width, the rectangle inset
+    // by that half (a pixel wider and a pixel further out on a finer printer).
+    const int half = std::max(1, w / 2);
+    const int pen = half + (higherRes ? 1 : 0);
+    const int in = half / 2 - (higherRes ? 1 : 0);
+    const int l = Left + in, t = Top + in, r = right - in, b = bottom - in;
+    for (int pass = 0; pass < 2; ++pass) {
+      const TColor color = pass == 0 ? ul : lr;
+      if (color == clNone) continue;
+      Canvas.SetPen(TWLPen{color, pen, psInsideFrame, pmCopy});
+      if (pass == 0) {
+        if (sides.Top) Line(Canvas, l, t, r + 1, t);
+        if (sides.Left) Line(Canvas, l, t, l, b + 1);
+      } else {
+        if (sides.Bottom) Line(Canvas, l, b, r + 1, b);
+        if (sides.Right) Line(Canvas, r, t, r, b + 1);
+      }
+    }
+    return;
+  }
   for (int pass = 0; pass < 2; ++pass) {
     const TColor color = pass == 0 ? ul : lr;
     if (color == clNone) continue;

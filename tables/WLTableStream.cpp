@@ -144,23 +144,35 @@ private:
     if (T.HOutermostRule) W.PropertyBool("HOutermostRule", true);
   }
 
+  // A block starts in the written grid at its own column, in the first written row of a run of
+  // consecutive written rows inside it; it spans the rest of that run. With every row written
+  // this is the table as it is; with a page's rows, blocks are cut at the rows left out.
   bool Cells() {
+    const int n = static_cast<int>(Written.size());
     W.WriteName("C");
-    W.WriteInteger(T.RowCount());
-    if (T.RowCount() == 0) return true;
+    W.WriteInteger(n);
+    if (n == 0) return true;
     W.WriteInteger(T.ColCount());
     W.WriteListBegin();
-    for (int r = 0; r < T.RowCount(); ++r)
-      for (int c = 0; c < T.Rows[r].Count(); ++c)
-        if (TWLTableCellData* cell = T.Rows[r][c])
-          if (!Cell(*cell)) return false;
+    for (int i = 0; i < n; ++i) {
+      const int r = Written[static_cast<size_t>(i)];
+      for (int c = 0; c < T.Rows[r].Count(); ++c) {
+        int xr, xc;
+        TWLTableCellData* x = T.GetCoveringCell(r, c, xr, xc);
+        if (!x || xc != c) continue;
+        if (i > 0 && Written[static_cast<size_t>(i - 1)] == r - 1 && r - 1 >= xr) continue;
+        int span = 1;
+        while (i + span < n && Written[static_cast<size_t>(i + span)] == r + span && r + span < xr + x->RowSpan) ++span;
+        if (!Cell(*x, x->ColSpan, span)) return false;
+      }
+    }
     W.WriteListEnd();
     return true;
   }
 
-  bool Cell(TWLTableCellData& cell) {
-    W.WriteInteger(cell.ColSpan);
-    W.WriteInteger(cell.RowSpan);
+  bool Cell(TWLTableCellData& cell, int colSpan, int rowSpan) {
+    W.WriteInteger(colSpan);
+    W.WriteInteger(rowSpan);
     // The nested component writes its names without the table's prefix.
     TWLPropertyWriter sub;
     sub.WriteComponentHeader(kCellClass, "");
@@ -197,13 +209,19 @@ private:
 
   void RowVAlign() {
     bool any = false;
-    for (int r = 0; r < T.RowCount(); ++r) any = any || T.Rows[r].VAlign != wlcTop;
+    for (int r : Written) any = any || T.Rows[r].VAlign != wlcTop;
     if (!any) return;
     W.WriteName("RowVAlign");
     W.WriteListBegin();
-    for (int r = 0; r < T.RowCount(); ++r) W.WriteInteger(T.Rows[r].VAlign);
+    for (int r : Written) W.WriteInteger(T.Rows[r].VAlign);
     W.WriteListEnd();
   }
+
+public:
+  // The rows written, in order (original indices).
+  std::vector<int> Written;
+
+private:
 
   const TWLTableItemInfo& T;
   TCustomWLData* Doc;
@@ -405,13 +423,20 @@ private:
 
 }  // namespace
 
-bool TWLTableItemInfo::WriteBody(TCustomWLData* Document, std::string& Stream) const {
+bool TWLTableItemInfo::WriteBody(TCustomWLData* Document, std::string& Stream, int FirstRow, int LastRow) const {
   TCustomWLData* saved = Rows.MainDocument;
   auto* self = const_cast<TWLTableItemInfo*>(this);
   if (Document) self->Rows.MainDocument = Document;
   bool ok = false;
   try {
-    ok = TBodyWriter(*this, Document).Run(Stream);
+    TBodyWriter w(*this, Document);
+    const int rows = RowCount();
+    FirstRow = std::clamp(FirstRow, 0, rows);
+    LastRow = LastRow < 0 ? rows - 1 : std::min(LastRow, rows - 1);
+    // A page of rows takes the heading rows above it along.
+    for (int r = 0; r < std::min(HeadingRowCount, FirstRow); ++r) w.Written.push_back(r);
+    for (int r = FirstRow; r <= LastRow; ++r) w.Written.push_back(r);
+    ok = w.Run(Stream);
   } catch (const std::exception&) {
     ok = false;
   }

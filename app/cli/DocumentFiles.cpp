@@ -26,7 +26,9 @@ bool LoadRTF(TCustomWLData& doc, const fs::path& path, std::string_view bytes, T
              std::string& error) {
   TWLRTFReaderProperties props;
   ConfigureProgramRTFReading(props);
-  props.BasePath = path.parent_path();
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  props.BasePath = (ec ? path : absolute).parent_path();
   TWLStyle* sheet = doc.GetStyleSheet();
   std::shared_ptr<TWLStyle> shared(std::shared_ptr<TWLStyle>(), sheet);
   props.OnHeaderFooterDocument = [&](TWLRTFHeaderFooterType type) -> TCustomWLData* {

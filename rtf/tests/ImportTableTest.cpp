@@ -195,10 +195,10 @@ TEST(RtfImportTables, TableParagraphStyleHeadingRowsAndPageBreak) {
 TEST(RtfImportTables, WithoutTableItemsTheCellsBecomeParagraphs) {
   TImport t;
   t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
-  ASSERT_EQ(t.Read("{\\rtf1 before\\par " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
+  ASSERT_EQ(t.Read("{\\rtf1 before\\page " + Row("\\cellx1440\\cellx2880", {"a", "b\\par c"}) +
                    Row("\\cellx1440\\cellx2880", {"", "d"}) + "\\pard after}"),
             0);
-  EXPECT_EQ(Items(t.Doc), "|before|a|b|c||d|after");
+  EXPECT_EQ(Items(t.Doc), "|before|!a|b|c||d|after");  // the table's page break on its first paragraph
 }
 
 TEST(RtfImportTables, TableItemsWithSpansPropertiesAndContent) {

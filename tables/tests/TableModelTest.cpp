@@ -2,7 +2,10 @@
 // helpers for colours and vertical alignment.
 #include <gtest/gtest.h>
 
+#include "engine/WLItemKinds.h"
 #include "engine/WLItemRegistry.h"
+#include "engine/WLListNumbering.h"
+#include "engine/WLListStyle.h"
 #include "tables/tests/TableTestSupport.h"
 
 namespace {
@@ -229,9 +232,53 @@ TEST(TableModel, AttachingTellsNestedTablesWhetherTheyAreInAnEditor) {
   EXPECT_TRUE(out->InsertedInEditor);
   EXPECT_TRUE(in->InsertedInEditor);
   EXPECT_EQ(in->GetCell(0, 0)->GetRootData(), &d.Doc);
-  out->SetMainDocument(nullptr);
+  out->MovingToUndoList(&d.Doc);
   EXPECT_FALSE(out->InsertedInDocument);
   EXPECT_FALSE(in->InsertedInEditor);
+  EXPECT_EQ(out->GetCell(0, 0)->GetParentData(), nullptr);
+  out->MovingFromUndoList(&d.Doc);
+  EXPECT_TRUE(in->InsertedInEditor);
+  EXPECT_EQ(out->GetCell(0, 0)->GetParentData(), &d.Doc);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableModel, ListsInCellsNumberOnFromTheDocument) {
+  TTableDoc d;
+  TWLListInfo& list = d.Style->ListStyles.Add();
+  TWLListLevel& level = list.Levels.Add();
+  level.ListType = wllstDecimal;
+  level.FormatString = "%0:s.";
+  auto marker = [](TCustomWLData& doc, const char* text) {
+    doc.AddItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false));
+    doc.AppendText(text, 0, -1);
+  };
+  marker(d.Doc, "one");
+  marker(d.Doc, "two");
+  TWLTableItemInfo* t = d.Add(1, 2);
+  TWLTableCellData& a = *t->GetCell(0, 0);
+  a.Clear();
+  marker(a, "three");
+  marker(a, "four");
+  TWLTableCellData& b = *t->GetCell(0, 1);
+  b.Clear();
+  marker(b, "again three");
+  // The document's own markers are numbered (as reading and editing keep them).
+  std::vector<TWLMarkerItemInfo*> own = {dynamic_cast<TWLMarkerItemInfo*>(d.Doc.GetItem(0)),
+                                         dynamic_cast<TWLMarkerItemInfo*>(d.Doc.GetItem(2))};
+  RenumberAllMarkers(*d.Style, own);
+  ASSERT_EQ(own[1]->Counter, 2);
+  d.Doc.Format(400);
+  auto* m = dynamic_cast<TWLMarkerItemInfo*>(a.GetItem(2));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Counter, 4);
+  EXPECT_EQ(m->MarkerText, "4.");
+  // Each cell's list links to the document, not to the cell before it.
+  auto* n = dynamic_cast<TWLMarkerItemInfo*>(b.GetItem(0));
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(n->Counter, 3);
 }
 
 }  // namespace

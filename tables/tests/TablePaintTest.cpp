@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/WLPaint.h"
+#include "layout/WLSelection.h"
 #include "platform/fixed/WLRecordingCanvas.h"
 #include "tables/tests/TableTestSupport.h"
 
@@ -99,6 +100,29 @@ TEST_F(TablePaint, RaisedBorderOnHighlightBackgroundUsesButtonFace) {
                                             "pen " + TWLRecordingCanvas::ColorText(clLime) + " 1 psSolid pmCopy",
                                             "pen 0x00000000 1 psSolid pmCopy"}));
   EXPECT_EQ(lines, 8);  // two passes of four sides
+}
+
+TEST_F(TablePaint, PaperDrawsThreeDBordersWithHalfWidthPens) {
+  Build();
+  Layout();
+  auto ops = [&](bool printing) {
+    Rec.Clear();
+    T->PaintBorder(Rec, Rect(0, 0, 50, 50), 0, 0, 20, 20, 4, wltbRaised, clBlack, clWhite, clRed, nullptr, printing,
+                   false, true, -1, -1);
+    std::vector<std::string> out;
+    for (const std::string& l : Rec.Lines())
+      if (l.rfind("pen ", 0) == 0 || l.rfind("line-to", 0) == 0) out.push_back(l);
+    out.pop_back();  // the caller's pen restored
+    return out;
+  };
+  const std::string light = TWLRecordingCanvas::ColorText(ColorModeLineColor(clBtnHighlight, wlcmPrinterColor));
+  const std::string dark = TWLRecordingCanvas::ColorText(ColorModeLineColor(clBtnShadow, wlcmPrinterColor));
+  EXPECT_EQ(ops(true), (std::vector<std::string>{"pen " + light + " 2 psInsideFrame pmCopy", "line-to 19 1",
+                                                 "line-to 1 19", "pen " + dark + " 2 psInsideFrame pmCopy",
+                                                 "line-to 19 18", "line-to 18 19"}));
+  // Without wltoHalftoneBorders, four one-pixel passes per side.
+  T->PrintOptions &= static_cast<TWLTablePrintOptions>(~wltoHalftoneBorders);
+  EXPECT_EQ(ops(true).size(), 2u + 16u);
 }
 
 TEST_F(TablePaint, ColourBorderIsOneInsideFrameRectangleWhenAllSidesShow) {
@@ -286,6 +310,21 @@ TEST_F(TablePaint, TableInADocumentIsPaintedByTheDocumentPainter) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "text-out 5 5");
   EXPECT_EQ(texts[1], "text-out 8 21");
+  // A selection of the document across the table shows every cell selected.
+  D.Doc.AppendText("tail", 0, 0);
+  D.Doc.Format(200);
+  SetDrawSelection(D.Doc, 0, 1, 2, 3);
+  Rec.Clear();
+  PaintDocument(D.Doc, Rec, Rect(0, 0, 200, 200), ctx);
+  const std::string sel = "brush " + TWLRecordingCanvas::ColorText(D.Style->SelColor) + " bsSolid";
+  std::string brush;
+  std::vector<std::string> fills;
+  for (const auto& l : Rec.Lines()) {
+    if (l.rfind("brush ", 0) == 0) brush = l;
+    if (l.rfind("fill-rect", 0) == 0 && brush == sel) fills.push_back(l);
+  }
+  EXPECT_EQ(fills, (std::vector<std::string>{"fill-rect 7 20 193 35"}));
+  SetDrawSelection(D.Doc, -1, 0, -1, 0);
   // Text after a table is drawn in its own style again: the cells changed the canvas font.
   TWLTableCellData& cell = *T->GetCell(0, 0);
   cell.Clear();

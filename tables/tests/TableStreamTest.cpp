@@ -503,3 +503,67 @@ TEST(TableBody, WarningsFromInsideCellsReachTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableBody, TruncatedWLFNeverCrashesAndLeavesValidTables) {
+  for (bool binary : {false, true}) {
+    TDoc d(binary);
+    d.Doc.AppendText("x", 0, 0);
+    d.Add(RichTable(&d.Doc));
+    const std::string wlf = d.Write();
+    for (size_t n = 0; n < wlf.size(); n += 5) {
+      TDoc e(binary);
+      int index = 0;
+      e.Doc.ReadWLF(std::string_view(wlf).substr(0, n), index, nullptr, nullptr, true);
+      for (int i = 0; i < e.Doc.ItemCount(); ++i) {
+        auto* t = e.Table(i);
+        if (t) {
+          EXPECT_TRUE(t->CheckInvariants()) << n;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableBody, APageOfRowsTakesTheHeadingRowsAndCutsBlocks) {
+  TDoc d(true);
+  TWLTableItemInfo* t = d.Add(std::make_unique<TWLTableItemInfo>(5, 2, &d.Doc));
+  t->HeadingRowCount = 1;
+  ASSERT_TRUE(t->MergeBlock(1, 0, 3, 1));  // rows 1..3
+  ASSERT_TRUE(t->MergeBlock(2, 1, 3, 1));  // rows 2..4
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (TWLTableCellData* cell = t->GetCell(r, c)) SetCellText(*cell, std::to_string(r) + std::to_string(c));
+  t->Rows[4].VAlign = wlcBottom;
+  std::string body;
+  ASSERT_TRUE(t->WriteBody(&d.Doc, body, 3, 4));
+  TWLTableItemInfo u(1, 1, &d.Doc);
+  std::string error;
+  ASSERT_TRUE(u.ReadBody(&d.Doc, body, &error)) << error;
+  // The heading row, then rows 3 and 4: the first block is cut to one row, the second to two.
+  ASSERT_EQ(u.RowCount(), 3);
+  EXPECT_EQ(CellText(*u.GetCell(0, 0)), "00");
+  EXPECT_EQ(CellText(*u.GetCell(1, 0)), "10");
+  EXPECT_EQ(u.GetCell(1, 0)->RowSpan, 1);
+  EXPECT_EQ(CellText(*u.GetCell(1, 1)), "21");
+  EXPECT_EQ(u.GetCell(1, 1)->RowSpan, 2);
+  EXPECT_EQ(u.GetCell(2, 1), nullptr);
+  EXPECT_EQ(CellText(*u.GetCell(2, 0)), "40");
+  EXPECT_EQ(u.Rows[2].VAlign, wlcBottom);
+  EXPECT_EQ(u.Rows[1].VAlign, wlcTop);
+  // All rows: the table as it is.
+  std::string whole, again;
+  ASSERT_TRUE(t->WriteBody(&d.Doc, whole));
+  ASSERT_TRUE(t->WriteBody(&d.Doc, again, 0, -1));
+  EXPECT_EQ(whole, again);
+  TWLTableItemInfo v(1, 1, &d.Doc);
+  ASSERT_TRUE(v.ReadBody(&d.Doc, whole));
+  ExpectSameTable(*t, v);
+}
+
+}  // namespace

@@ -144,6 +144,26 @@ TEST_F(MainWindowTest, HyperlinksReportTheirNumberOnHoverAndClick) {
   EXPECT_EQ(window.statusBar()->currentMessage(), "Hyperlink 0");
 }
 
+TEST_F(MainWindowTest, RendersAnRtfFileWithItsColours) {
+  // Red text on a yellow highlight (the main window takes highlights from the colour table).
+  fs::path in = Write("c.rtf", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"
+                               "\\fs40\\cf1\\highlight2 Red on yellow\\par}");
+  fs::path out = dir / "c.png";
+  std::ostringstream o, e;
+  ASSERT_EQ(RenderPng({out.string(), "--width", "300", in.string()}, o, e), 0) << e.str();
+  QImage img(QString::fromStdString(out.string()));
+  ASSERT_FALSE(img.isNull());
+  int red = 0, yellow = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      QRgb p = img.pixel(x, y);
+      if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) ++red;
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60) ++yellow;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(yellow, 200);
+}
+
 TEST_F(MainWindowTest, RenderedPictureHasInkOnlyWhereTheTextIs) {
   fs::path in = Write("r.txt", "Ink here\r\n\r\n\r\n\r\nand here");
   fs::path out = dir / "r.png";
