@@ -248,10 +248,8 @@ void TRTFWriterImpl::WriteStyleSheet() {
 
 void TRTFWriterImpl::WriteCharFormatting(int StyleNo, bool InStyleSheet) {
   const TFontInfo& f = Sheet->TextStyles[StyleNo];
-  char buf[48];
   int font = StyleNo >= 0 && StyleNo < static_cast<int>(StyleFonts.size()) ? StyleFonts[static_cast<size_t>(StyleNo)] : 0;
-  std::snprintf(buf, sizeof buf, "\\f%d", font);
-  O += buf;
+  Word("\\f", font);
   if (f.Style & fsBold) O += "\\b";
   if (f.Style & fsItalic) O += "\\i";
   if (f.Style & fsUnderline) O += "\\ul";
@@ -323,10 +321,9 @@ void TRTFWriterImpl::WriteBorder(const TParaInfo& P) {
 
 void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Marker, bool InStyleSheet) {
   const TParaInfo& p = Sheet->ParaStyles[ParaNo];
-  char buf[96];
   if (p.LineSpacingType == wllsPercent && p.LineSpacing > 100) {
-    std::snprintf(buf, sizeof buf, "\\sl%d\\slmult1", p.LineSpacing * 240 / 100);
-    O += buf;
+    Word("\\sl", p.LineSpacing * 240 / 100);
+    O += "\\slmult1";
   }
   if (p.Options & wlpaoKeepLinesTogether) O += "\\keep";
   if (p.Options & wlpaoKeepWithNext) O += "\\keepn";
@@ -335,12 +332,13 @@ void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Ma
   int tabsAfter = -1;
   if (level) {
     tabsAfter = level->LeftIndent + level->FirstIndent;
-    std::snprintf(buf, sizeof buf, "\\li%d\\fi%d\\jclisttab\\tx%d", Twips(level->LeftIndent),
-                  Twips(level->MarkerIndent - level->LeftIndent), Twips(tabsAfter));
+    Word("\\li", Twips(level->LeftIndent));
+    Word("\\fi", Twips(level->MarkerIndent - level->LeftIndent));
+    Word("\\jclisttab\\tx", Twips(tabsAfter));
   } else {
-    std::snprintf(buf, sizeof buf, "\\fi%d\\li%d", Twips(p.FirstIndent), Twips(p.LeftIndent));
+    Word("\\fi", Twips(p.FirstIndent));
+    Word("\\li", Twips(p.LeftIndent));
   }
-  O += buf;
   for (const TWLTabInfo& t : p.Tabs.All()) {
     if (t.Position <= tabsAfter) continue;
     if (t.Align == wltaRight) O += "\\tqr";
@@ -352,10 +350,10 @@ void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Ma
     O += "\\tx";
     WriteInt(Twips(t.Position));
   }
-  static const char kAlign[] = {'l', 'r', 'c', 'j'};
-  std::snprintf(buf, sizeof buf, "\\q%c\\ri%d\\sb%d\\sa%d", kAlign[p.Alignment & 3], Twips(p.RightIndent),
-                Twips(p.SpaceBefore), Twips(p.SpaceAfter));
-  O += buf;
+  static const char* const kAlign[] = {"\\ql\\ri", "\\qr\\ri", "\\qc\\ri", "\\qj\\ri"};
+  Word(kAlign[p.Alignment & 3], Twips(p.RightIndent));
+  Word("\\sb", Twips(p.SpaceBefore));
+  Word("\\sa", Twips(p.SpaceAfter));
   if (p.BiDiMode == wlbdLeftToRight) O += "\\ltrpar";
   else if (p.BiDiMode == wlbdRightToLeft) O += "\\rtlpar";
   if (p.Background.Color != clNone) {

@@ -58,10 +58,9 @@ void TRTFWriterImpl::CollectRestartingMarkers(const TCustomWLData& Doc) {
   if (&Doc == &Root) Restarts.assign(static_cast<size_t>(Sheet->ListStyles.Count()), {});
   for (int i = 0; i < Doc.ItemCount(); ++i) {
     const TCustomWLItemInfo* item = Doc.GetItem(i);
-    if (auto* m = dynamic_cast<const TWLMarkerItemInfo*>(item)) {
-      if (m->ListIndex >= 0 && m->ListIndex < static_cast<int>(Restarts.size()) && RestartsNumbering(*m, *Sheet))
-        Restarts[static_cast<size_t>(m->ListIndex)].push_back(m);
-    }
+    auto* m = item->StyleNo == wlkListMarker ? dynamic_cast<const TWLMarkerItemInfo*>(item) : nullptr;
+    if (m && m->ListIndex >= 0 && m->ListIndex < static_cast<int>(Restarts.size()) && RestartsNumbering(*m, *Sheet))
+      Restarts[static_cast<size_t>(m->ListIndex)].push_back(m);
     for (int s = 0; s < item->GetSubDocumentCount(); ++s)
       if (const TCustomWLData* sub = item->GetSubDocument(s)) CollectRestartingMarkers(*sub);
   }
