@@ -244,8 +244,11 @@ public:
   void ClearFormatted() override;
 
   // ---------------------------------------------------------------- table hooks
-  // The table item holding the caret with a cell selection or a cell editor (-1: none).
-  virtual int GetCaretTableItemNo() const { return -1; }
+  // The table item holding the caret with a cell selection or a cell editor (-1: none): by
+  // default the item that announced a cell selection here, while the caret stands on it.
+  virtual int GetCaretTableItemNo() const;
+  // Set by a table while it holds a cell selection (nullptr: none; not owned).
+  const TCustomWLItemInfo* CellSelectionItem = nullptr;
   // An open in-place cell editor's document (operations forward to it).
   virtual TWLEditWLData* GetInplaceEditor() const { return nullptr; }
   // The cell editor closes its pending group before the root begins one.

@@ -21,6 +21,15 @@ bool IsMarkerDraw(const TWLEditWLData& d, int DrawNo) {
 
 }  // namespace
 
+int TWLEditWLData::GetCaretTableItemNo() const {
+  if (!CellSelectionItem) return -1;
+  if (CaretDrawIndex >= 0 && CaretDrawIndex < DrawItemList.Count()) {
+    const int i = DrawItemList[CaretDrawIndex]->ItemNo;
+    if (GetItem(i) == CellSelectionItem) return i;
+  }
+  return -1;
+}
+
 int TWLEditWLData::CaretItemIndex() const {
   const int table = GetCaretTableItemNo();
   if (table >= 0) return table;
