@@ -21,6 +21,13 @@ std::unique_ptr<R> NewRecord(int ItemNo) {
   r->ItemNo = ItemNo;
   return r;
 }
+std::unique_ptr<TWLUndoInfo> Terminator(int ItemNo, bool Opening) {
+  auto t = std::make_unique<TWLUndoModifyItemTerminator>();
+  t->Action = wluaModifyItemProps;
+  t->ItemNo = ItemNo;
+  t->Opening = Opening;
+  return t;
+}
 }  // namespace
 
 void TWLTableItemInfo::CheckIndex(int Row, int Col) const {
@@ -52,6 +59,9 @@ bool TWLTableItemInfo::BeginModify() {
       FModifyCaretOffset = ed->CaretItemOffset();
     }
     ed->StartUndoGroup(ukModifyItem);
+    // The grid is not whole between the records of one operation: the undo run must not
+    // measure the table until all of them ran.
+    Raw::Record(*this, Terminator(FModifyItemNo, true));
   }
   ++UpdateLock;
   return true;
@@ -64,10 +74,16 @@ void TWLTableItemInfo::EndModify() {
   Changed();
   TWLEditWLData* ed = FModifyEditor;
   FModifyEditor = nullptr;
+  const int item = FModifyItemNo;
   if (!ed) return;
+  if (TWLUndoList* list = ed->GetUndoTargetList(); list && list->Last()) {
+    auto& recs = list->Last()->Records;
+    bool opening = false;
+    if (!recs.empty() && recs.back()->IsTerminator(opening) && opening) recs.pop_back();  // nothing changed
+    else ed->AddUndoRecord(Terminator(item, false));
+  }
   ed->UndoStack.EndGroup();
   ed->UndoTarget = 0;
-  const int item = FModifyItemNo;
   if (ed->DrawItemList.Count() > 0) {
     int f, l;
     ed->GetParagraphDrawRange(item, item, f, l);
