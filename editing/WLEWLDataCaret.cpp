@@ -30,6 +30,15 @@ int TWLEditWLData::GetCaretTableItemNo() const {
   return -1;
 }
 
+bool TWLEditWLData::ApplyToCellSelection(TWLCellOperation Operation, const TWLCellOperationArgs& Args) {
+  const int table = GetCaretTableItemNo();
+  if (table < 0 || GetInplaceEditor()) return false;
+  auto* target = dynamic_cast<IWLCellOperationTarget*>(GetItem(table));
+  if (!target) return false;
+  target->ApplyCellOperation(Operation, Args, true);
+  return true;
+}
+
 int TWLEditWLData::CaretItemIndex() const {
   const int table = GetCaretTableItemNo();
   if (table >= 0) return table;

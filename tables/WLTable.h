@@ -17,6 +17,7 @@
 
 #include "engine/WLFBlocks.h"
 #include "engine/WLStyleDrawColor.h"
+#include "editing/WLEWLData.h"
 #include "engine/WLItem.h"
 #include "tables/WLTableCell.h"
 #include "tables/WLTableTypes.h"
@@ -97,7 +98,7 @@ struct TWLTableGridSettings {
 };
 TWLTableGridSettings& WLTableGrid();
 
-class TWLTableItemInfo : public TWLFullLineItemInfo, public TWLFRecordBody {
+class TWLTableItemInfo : public TWLFullLineItemInfo, public TWLFRecordBody, public IWLCellOperationTarget {
 public:
   explicit TWLTableItemInfo(TCustomWLData* Document = nullptr);
   TWLTableItemInfo(int RowCount, int ColCount, TCustomWLData* Document = nullptr);
@@ -228,6 +229,12 @@ public:
   // Replaces the selected cells by empty ones with the same properties.
   void ClearSelectedCells();
   void ClearCells(const std::vector<int>& RowList, const std::vector<int>& ColList);
+  // Runs an editor operation in every (selected) cell through a hidden editor, as one undo
+  // record; false when nothing ran.
+  bool ApplyToSelectedCells(TWLCellOperation Operation, int Param, bool OnlySelected) {
+    return ApplyCellOperation(Operation, TWLCellOperationArgs{Param}, OnlySelected);
+  }
+  bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args, bool OnlySelected) override;
   // Property wrappers (by name through SetCellProperty).
   void SetCellBestWidth(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestWidth", Value); }
   void SetCellBestHeight(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestHeight", Value); }

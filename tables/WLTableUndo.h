@@ -201,3 +201,18 @@ public:
   void Perform(TWLTableItemInfo& Table, TWLUndoModifyItemProps& Opposite) override;
 };
 
+
+// Edits made in several cells, each through a hidden editor; undoing replays the steps of each
+// cell the same way (Redo: the steps are redo groups).
+class TWLUndoMultiCellsModify : public TWLCompositeUndo {
+public:
+  std::vector<int> RowList, ColList, CountList;
+  int OldDocWidth = 0;
+  std::vector<std::vector<std::unique_ptr<TWLUndoInfos>>> CellGroups;
+  bool Redo = false;
+  TWLUndoMultiCellsModify() { Action = wluaComposite; }
+  ~TWLUndoMultiCellsModify() override;
+  bool NeedsFormat() const override { return true; }
+  bool IsUsedUp() const override { return RowList.empty(); }
+  void Undo(TWLEditWLData& Document) override;
+};

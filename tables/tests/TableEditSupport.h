@@ -66,7 +66,9 @@ inline std::unique_ptr<TWLTableItemInfo> MakeTable(const std::string& grid, TCus
         if (x != std::string::npos) rs = std::stoi(span.substr(x + 1));
       }
       SetCellContent(*t->Rows[r][c], text);
-      if (cs > 1 || rs > 1) EXPECT_TRUE(t->MergeBlock(r, c, rs, cs)) << grid;
+      if (cs > 1 || rs > 1) {
+        EXPECT_TRUE(t->MergeBlock(r, c, rs, cs)) << grid;
+      }
     }
   return t;
 }
