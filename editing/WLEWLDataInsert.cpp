@@ -313,6 +313,9 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
     index = I + 1;
   }
   const int before = ItemCount();
+  // Inserted before the first item of a paragraph: a fragment that continues a paragraph takes
+  // that paragraph's start, and the item continues the fragment's last paragraph.
+  const bool beforeParaStart = index < before && GetItem(index)->StartsParagraph();
   int end = index;
   TWLBackgroundInfo background;
   const bool ok = ReadWLF(Data, end, nullptr, &background, false);
@@ -321,6 +324,12 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   if (background.Color != clNone) GetControl().SetColor(background.Color);
   if (count > 0) {
     StepInsertItems(index, count);
+    // (At the document start the reader cannot let the first item continue: the fragment says it.)
+    if (beforeParaStart && LastReadContinuesPara) {
+      const int next = index + count;
+      StepSetParagraphStart(index, false, GetItem(next)->ParaNo);
+      StepSetParagraphStart(next, true, GetItem(next - 1)->ParaNo);
+    }
     // The fragment's first item joins the caret's paragraph when it continues one; what follows
     // the fragment continues its last paragraph.
     if (index == 0) {

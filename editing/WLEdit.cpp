@@ -275,6 +275,7 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
     Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
     Canvas.FillRect(FCaretRect);
   }
+  PaintDropCaret(Canvas);
 }
 
 // ---------------------------------------------------------------- selection and caret
