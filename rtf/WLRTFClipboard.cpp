@@ -15,6 +15,9 @@ bool TWLRTFClipboardCodec::ReadRTFAsWLF(TCustomWLData& Target, int ItemNo, int O
                                         const std::string& BasePath, std::string& Wlf) {
   (void)ItemNo;
   (void)Offset;
+  // Anything that is not RTF fails, so that the next format is tried.
+  const size_t start = Rtf.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || Rtf.substr(start, 5) != "{\\rtf") return false;
   TWLStyle* sheet = Target.GetStyleSheet();
   if (!sheet) return false;
   // The scratch document borrows the target's sheet: styles the import adds land there.
@@ -27,6 +30,8 @@ bool TWLRTFClipboardCodec::ReadRTFAsWLF(TCustomWLData& Target, int ItemNo, int O
   ReadProperties.BasePath = oldBase;
   if (scratch.ItemCount() == 0) return LastResult == 0 || RTFDamageIsRecoverable(LastResult);
   if (LastResult != 0 && !RTFDamageIsRecoverable(LastResult)) return false;
+  // Pasted RTF continues the caret's paragraph, as an import into a document that has text.
+  scratch.GetItem(0)->SetContinuesPara(true);
   TWLItemRange range;
   range.StartItemNo = 0;
   range.EndItemNo = scratch.ItemCount() - 1;
