@@ -29,6 +29,7 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
     // Auto-detected and ANSI text are read alike: the content decides.
     Format = selected.contains("Unicode") ? TDocFileFormat::UnicodeText
              : selected.startsWith("Text")  ? TDocFileFormat::AnsiText
+             : selected.startsWith("RTF")   ? TDocFileFormat::RTF
                                             : TDocFileFormat::WLF;
     return std::filesystem::path(name.toStdString());
   };
@@ -40,7 +41,7 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
     QFileDialog dialog(this, "Save As", suggested, SaveFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setDefaultSuffix(Format == TDocFileFormat::WLF ? "wlf" : "txt");
+    dialog.setDefaultSuffix(Format == TDocFileFormat::WLF ? "wlf" : Format == TDocFileFormat::RTF ? "rtf" : "txt");
     dialog.selectNameFilter(selected);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::filesystem::path();
     Format = TDocFileFormat(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
@@ -109,6 +110,11 @@ void TInkmereMainWindow::BuildMenus() {
     UpdateTitle();
     UpdateEditActions();
   });
+  edit->addSeparator();
+  // The older keys too: Shift+Delete, Ctrl+Insert, Shift+Insert.
+  add(edit, "Cu&t", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}, [this] { Editor().Cut(); });
+  add(edit, "&Copy", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}, [this] { Editor().Copy(); });
+  add(edit, "&Paste", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}, [this] { Editor().Paste(); });
   edit->addSeparator();
   add(edit, "Select &All", keys(QKeySequence::SelectAll, QKeySequence("Ctrl+A")), [this] { Editor().SelectAll(); });
   // The edit actions follow the document when the menu opens (and after every change).
