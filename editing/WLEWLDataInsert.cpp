@@ -324,6 +324,15 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   if (background.Color != clNone) GetControl().SetColor(background.Color);
   if (count > 0) {
     StepInsertItems(index, count);
+    // An empty paragraph that a fragment of whole paragraphs is pasted into gives way to it.
+    if (index == I + 1 && IsTextItem(I) && ItemTextLength(I) == 0 && GetItem(I)->StartsParagraph() &&
+        !GetItem(I)->Checkpoint && GetItem(index)->StartsParagraph() &&
+        (index + count >= ItemCount() || GetItem(index + count)->StartsParagraph())) {
+      const bool pageBreak = GetItem(I)->GetPageBreakBefore();
+      StepDeleteItem(I);
+      --index;
+      if (pageBreak && index > 0) StepSetPageBreak(index, true);
+    }
     // (At the document start the reader cannot let the first item continue: the fragment says it.)
     if (beforeParaStart && LastReadContinuesPara) {
       const int next = index + count;

@@ -50,6 +50,8 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
 
   TCustomWordloomEdit& e = Editor();
   ConfigureProgramViewer(e);
+  // Every drag-and-drop format, web addresses included.
+  e.AcceptDragDropFormats = 255;
   e.OnJump = [this](TCustomWordloom&, int Id) { statusBar()->showMessage(QString("Hyperlink %1").arg(Id)); };
   e.OnWLMouseMove = [this](TCustomWordloom&, int Id) {
     if (Id >= 0)
