@@ -7,13 +7,17 @@
 #include "app/cli/Cli.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/RenderPng.h"
+#include "app/cli/ProgramStyle.h"
 #include "platform/WLGraphic.h"
+#include "platform/qt/WLQtClipboard.h"
+#include "rtf/WLRTFClipboard.h"
 #include "tables/WLTable.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   RegisterStandardGraphicClasses();
   RegisterTableItemKind();
+  ConfigureProgramRTFReading(RegisterRichTextCodec().ReadProperties);
   try {
     int rc = RunCommandLine(args, std::cout, std::cerr);
     if (rc >= 0) return rc;
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Inkmere");
+  TWLQtClipboard clipboard;
+  WLSetClipboard(&clipboard);
   TInkmereMainWindow window;
   window.show();
   for (const std::string& file : args) {

@@ -321,6 +321,9 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
     index = I + 1;
   }
   const int before = ItemCount();
+  // Inserted before the first item of a paragraph: a fragment that continues a paragraph takes
+  // that paragraph's start, and the item continues the fragment's last paragraph.
+  const bool beforeParaStart = index < before && GetItem(index)->StartsParagraph();
   int end = index;
   TWLBackgroundInfo background;
   TWLLayoutInfo layout;
@@ -330,6 +333,21 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   if (background.Color != clNone) GetControl().SetColor(background.Color);
   if (count > 0) {
     StepInsertItems(index, count);
+    // An empty paragraph that a fragment of whole paragraphs is pasted into gives way to it.
+    if (index == I + 1 && IsTextItem(I) && ItemTextLength(I) == 0 && GetItem(I)->StartsParagraph() &&
+        !GetItem(I)->Checkpoint && GetItem(index)->StartsParagraph() &&
+        (index + count >= ItemCount() || GetItem(index + count)->StartsParagraph())) {
+      const bool pageBreak = GetItem(I)->GetPageBreakBefore();
+      StepDeleteItem(I);
+      --index;
+      if (pageBreak && index > 0) StepSetPageBreak(index, true);
+    }
+    // (At the document start the reader cannot let the first item continue: the fragment says it.)
+    if (beforeParaStart && LastReadContinuesPara) {
+      const int next = index + count;
+      StepSetParagraphStart(index, false, GetItem(next)->ParaNo);
+      StepSetParagraphStart(next, true, GetItem(next - 1)->ParaNo);
+    }
     // The fragment's first item joins the caret's paragraph when it continues one; what follows
     // the fragment continues its last paragraph.
     if (index == 0) {

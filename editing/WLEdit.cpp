@@ -276,6 +276,7 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
     Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
     Canvas.FillRect(CaretRect());
   }
+  PaintDropCaret(Canvas);
 }
 
 // ---------------------------------------------------------------- selection and caret

@@ -12,6 +12,11 @@
 
 #include "layout/Wordloom.h"
 
+#include <filesystem>
+#include <vector>
+
+#include "platform/WLClipboard.h"
+
 class TWLEditWLData;
 struct TWLTextFormat;
 struct TWLParaFormat;
@@ -39,7 +44,26 @@ constexpr TWLDocumentFlags dfEditorDefault = dfEditor | dfRootDocument | dfStyle
 constexpr int kWLCaretBlinkTimer = 2;
 constexpr int kWLCaretBlinkInterval = 530;
 
+// Drag and drop.
+enum TWLOleDropEffect : uint8_t { wldeNone, wldeCopy, wldeMove, wldeLink };
+using TWLOleDropEffects = uint8_t;  // bit (1 << effect)
+constexpr TWLOleDropEffects WLEffectBit(TWLOleDropEffect E) { return static_cast<TWLOleDropEffects>(1u << E); }
+enum TWLDragDropFormat : uint8_t { wlddWLF, wlddRTF, wlddText, wlddUnicodeText, wlddBitmap, wlddMetafile, wlddURL, wlddFiles };
+using TWLDragDropFormats = uint16_t;  // bit (1 << format); default 191 = all but wlddURL
+enum TWLDropFileAction : uint8_t { wldfNone, wldfInsert, wldfLink };
+// Pixels from the top or bottom edge where a drag scrolls.
+constexpr int kWLDragScrollMargin = 20;
+
 class TCustomWordloomEdit;
+using TWLOleDragEnterEvent = std::function<void(TCustomWordloomEdit& Sender, const TWLDataObject& Data, TShiftState Shift,
+                                                int X, int Y, TWLOleDropEffects Possible, TWLOleDropEffect& Effect)>;
+using TWLOleDragOverEvent = std::function<void(TCustomWordloomEdit& Sender, TShiftState Shift, int X, int Y,
+                                               TWLOleDropEffects Possible, TWLOleDropEffect& Effect)>;
+using TWLOleDropEvent = std::function<void(TCustomWordloomEdit& Sender, const TWLDataObject& Data, TShiftState Shift,
+                                           int X, int Y, TWLOleDropEffects Possible, TWLOleDropEffect& Effect,
+                                           bool& DoDefault)>;
+using TWLDropFilesEvent = std::function<void(TCustomWordloomEdit& Sender, const std::vector<std::string>& Files,
+                                             TWLDropFileAction& FileAction, bool& DoDefault)>;
 using TWLEditNotifyEvent = std::function<void(TCustomWordloomEdit& Sender)>;
 using TWLCaretGetOutEvent = std::function<void(TCustomWordloomEdit& Sender, TWLGetOutDirection Direction)>;
 // The standard key-press event of a typed character: setting Key to 0 cancels it.
@@ -76,9 +100,52 @@ public:
   TWLEditNotifyEvent OnCaretMove;
   TWLCaretGetOutEvent OnCaretGetOut;
   TWLKeyPressEvent OnKeyPress;
-  // Shift+Delete / Ctrl+X, Ctrl+V / Shift+Insert: the clipboard's requests (none yet: ignored).
+  // Shift+Delete / Ctrl+X, Ctrl+V / Shift+Insert: set, they take the place of Cut and Paste.
   TWLEditNotifyEvent OnCutRequest;
   TWLEditNotifyEvent OnPasteRequest;
+  // Before a paste: clearing DoDefault stops it.
+  std::function<void(TCustomWordloomEdit& Sender, bool& DoDefault)> OnPaste;
+
+  // ---------------------------------------------------------------- clipboard (WLEditClipboard.cpp)
+  // Copy works in a read-only editor too; the others do nothing when the editor may not change.
+  bool Copy() override;
+  void Cut();
+  bool HasPasteableFormat() const;
+  // The preferred format: native, else RTF (text or picture when it fails), else text.
+  void Paste();
+  bool PasteNativeBlock();
+  bool PasteRichText();
+  bool PastePlainText();
+  bool PasteWideText();
+  bool PasteBitmapPicture(bool TextAsName);
+  // Metafiles have no clipboard form on this desktop: always false.
+  bool PasteMetafilePicture(bool TextAsName);
+  // The formats Paste Special lists, in its order (only those present).
+  std::vector<TWLClipFormat> PasteSpecialFormats() const;
+  // Runs the paste of a format Paste Special offered.
+  bool PasteSpecial(TWLClipFormat Format);
+  // RTF at the caret (replacing the selection) as one undo group; BasePath: linked pictures.
+  bool InsertRTF(std::string_view Rtf, const std::string& BasePath = {});
+  // An RTF, WLF or text file at the caret (by extension, lower-cased: .rtf, .wlf, .txt) or a
+  // picture file; false when it was skipped.
+  bool InsertFileByExtension(const std::filesystem::path& File);
+
+  // ---------------------------------------------------------------- drag and drop (WLDragDrop.cpp)
+  TWLOleDragEnterEvent OnOleDragEnter;
+  TWLOleDragOverEvent OnOleDragOver;
+  TWLEditNotifyEvent OnOleDragLeave;
+  TWLOleDropEvent OnOleDrop;
+  TWLDropFilesEvent OnDropFiles;
+  // The host's drag-and-drop entry points (client coordinates); each answers the effect.
+  TWLOleDropEffect OleDragEnter(const TWLDataObject& Data, TShiftState Shift, int X, int Y, TWLOleDropEffects Possible);
+  TWLOleDropEffect OleDragOver(TShiftState Shift, int X, int Y, TWLOleDropEffects Possible);
+  void OleDragLeave();
+  TWLOleDropEffect OleDrop(const TWLDataObject& Data, TShiftState Shift, int X, int Y, TWLOleDropEffects Possible);
+  // Where the drop caret stands (-1: none), in draw-item terms.
+  int DropCaretDrawItemNo() const { return FDropDrawItem; }
+  int DropCaretPosition() const { return FDropPosition; }
+  // A drag from this editor is running.
+  bool DraggingFromHere() const { return FDragSource; }
 
   // ---------------------------------------------------------------- caret
   // The caret in draw-item terms (-1 when the document has no draw items). The caret is the
@@ -159,6 +226,7 @@ public:
 
 protected:
   void SelectionChanged() override;
+  void StartDragging() override;
   void ShowFeedback(TWLCanvas& Canvas) override;
   void AfterScroll(bool Vertical) override;
   void WindowResized() override;
@@ -215,6 +283,22 @@ private:
   void RefreshCaret();
   void StartBlink();
   void StopBlink();
+
+  // Drag and drop (WLDragDrop.cpp).
+  TWLOleDropEffect DropEffectFor(TShiftState Shift, TWLOleDropEffects Possible) const;
+  bool DropAcceptedAt(int X, int Y);
+  void SetDropCaret(int D, int P);
+  bool InsertDropData(const TWLDataObject& Data);
+  bool InsertDroppedURL(const TWLDataObject& Data);
+  bool InsertDroppedFiles(const TWLDataObject& Data);
+  void PaintDropCaret(TWLCanvas& Canvas);
+  bool FDragSource = false;
+  bool FDropAcceptable = false;
+  int FDropDrawItem = -1;
+  int FDropPosition = 0;
+  // The dragged selection (item terms) while a drag from here runs.
+  TWLItemRange FDragRange;
+  bool FDroppedHere = false;
 
   bool FCtrlHyperlinks = false;
   bool FCaretShown = false;

@@ -59,6 +59,7 @@ bool TCustomWordloomEdit::KeyDown(int Key, TShiftState Shift) {
   if ((Key == VK_BACK || Key == VK_DELETE) && HasSelection()) {
     if (Key == VK_DELETE && shift) {
       if (OnCutRequest) OnCutRequest(*this);
+      else Cut();
       return true;
     }
     DeleteSelectionOp();
@@ -89,10 +90,16 @@ bool TCustomWordloomEdit::KeyDown(int Key, TShiftState Shift) {
   } else {
     if ((ctrl && Key == 'X') || (shift && Key == VK_DELETE)) {
       if (OnCutRequest) OnCutRequest(*this);
+      else Cut();
       return true;
     }
     if ((ctrl && Key == 'V') || (shift && Key == VK_INSERT)) {
       if (OnPasteRequest) OnPasteRequest(*this);
+      else Paste();
+      return true;
+    }
+    if (ctrl && !alt && !shift && Key == 'A') {
+      SelectAll();
       return true;
     }
     // The selection is replaced only once a character is certain (the typed-character path):

@@ -196,6 +196,9 @@ public:
                bool ReplaceStyles);
   // Markers that precede content read from WLF (data block type 6), for its numbering.
   std::vector<TWLMarkerState> LoadedMarkerStates;
+  // The first item ReadWLF read continues a paragraph in the data (even where it could not
+  // continue one here, at the document start).
+  bool LastReadContinuesPara = false;
 
   // ------------------------------------------------------------ virtual operations
   // Queries forward to the parent document; a document without one answers the defaults.

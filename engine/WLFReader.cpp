@@ -507,6 +507,7 @@ private:
   }
 
   void Place(std::string text, std::unique_ptr<TCustomWLItemInfo> item, int paraNo) {
+    if (NewItems.empty()) D.LastReadContinuesPara = paraNo == -1 && item->StyleNo != wlkListMarker;
     TCustomWLItemInfo* prev = PrevItem();
     bool fullLine = item->QueryFlag(wliqFullLine);
     bool prevBlocks = !prev || prev->QueryFlag(wliqFullLine);
@@ -624,6 +625,7 @@ bool TCustomWLData::ReadWLF(std::string_view Data, int& Index, TWLLayoutInfo* La
   SetWLFWarnings(0);
   if (Index < 0 || Index > ItemCount()) Index = ItemCount();
   if (Layout) Layout->Loaded = false;
+  LastReadContinuesPara = false;
   LoadedMarkerStates.clear();
   TWLFReaderImpl r(*this, Data, Index, Layout, Background, ReplaceStyles);
   return r.Run(Index);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/WLStyleTypes.h"
+#include "platform/WLClipboard.h"
 #include "platform/WLGeometry.h"
 #include "platform/WLInput.h"
 
@@ -118,6 +119,11 @@ public:
   // The desktop's wheel-scroll-lines setting: lines per notch, kWLWheelPageScroll for pages,
   // a negative number when it cannot be read.
   virtual int WheelScrollLines() const { return -1; }
+
+  // Runs the desktop's drag loop with Data; AllowedEffects is a set of drop-effect bits
+  // (1 << copy 1, move 2, link 3). Answers the effect of the drop (0: none, 1 copy, 2 move,
+  // 3 link); hosts without dragging answer 0 at once.
+  virtual int DoDragDrop(const TWLDataObject& /*Data*/, int /*AllowedEffects*/) { return 0; }
 };
 
 // A host without a window (rendering to pictures, benchmarks): measures on a given canvas and

@@ -1,5 +1,6 @@
 // The viewer control: properties, formatting, selection calls, keys, focus, checkpoints.
 #include "layout/Wordloom.h"
+#include "layout/WLClipboardCopy.h"
 
 #include <algorithm>
 
@@ -146,6 +147,17 @@ void TCustomWordloom::SelectAll() {
   SelectionChanged();
 }
 
+bool TCustomWordloom::Copy() {
+  if (!(FOptions & kWLAutoCopyOptions)) return false;
+  TWLItemRange range;
+  if (!WLSelectionRange(*FData, range)) return true;
+  TWLDataObject data;
+  if (OnCopy) OnCopy(*this);
+  WLBuildCopyData(*FData, range, FOptions, data);
+  WLClipboard().SetDataObject(data);
+  return true;
+}
+
 void TCustomWordloom::ClearSelection() {
   ClearSelectionRaw(*FData);
   if (IWLViewerHost* h = GetHost()) h->Invalidate();
@@ -254,7 +266,14 @@ bool TCustomWordloom::KeyDown(int Key, TShiftState Shift) {
     if (OnJump) OnJump(*this, FData->FocusedJumpId + FirstJumpNo);
     return true;
   }
-  if ((Shift & ssCtrl) && (Key == 'C' || Key == VK_INSERT)) return CopyDef();
+  if ((Shift & ssCtrl) && !(Shift & ssAlt) && (Key == 'C' || Key == VK_INSERT)) {
+    CopyDef();
+    return true;
+  }
+  if ((Shift & ssCtrl) && !(Shift & (ssAlt | ssShift)) && Key == 'A') {
+    SelectAll();
+    return true;
+  }
   return ScrollKeyDown(Key, Shift);
 }
 

@@ -89,6 +89,7 @@ public:
 
   // ---------------------------------------------------------------- events
   TWLNotifyEvent OnSelect;
+  TWLNotifyEvent OnCopy;
   TWLJumpEvent OnJump;
   TWLMouseMoveEvent OnWLMouseMove;
   TWLMouseButtonEvent OnWLMouseDown;
@@ -114,6 +115,9 @@ public:
   void SetItemSelection(int AnchorItem, int AnchorItemOffset, int FocusItem, int FocusItemOffset);
   void SelectAll();
   virtual void ClearSelection();
+  // Copies the selection in the formats the wloAutoCopy* options select (OnCopy first). False
+  // when no copy option is on; without a selection nothing is copied and the answer is true.
+  virtual bool Copy();
   // The selection notification, for a document that moved its caret itself (the editor's).
   void NotifySelectionChanged() { SelectionChanged(); }
   bool HasSelection(bool CountPartial = false) const;
@@ -195,7 +199,7 @@ protected:
   // Hooks of the editor: copying (Ctrl+C), starting a drag of the selection, the current item
   // (being resized or edited; -1 none), the XOR feedback around painting and the after-paint
   // marks.
-  virtual bool CopyDef() { return false; }
+  virtual bool CopyDef() { return Copy(); }
   virtual void StartDragging() {}
   virtual int GetCurrentItemNo() const { return -1; }
   // A hyperlink item painted in its hover colours besides the hovered one (nullptr: none).

@@ -31,6 +31,7 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
     // Auto-detected and ANSI text are read alike: the content decides.
     Format = selected.contains("Unicode") ? TDocFileFormat::UnicodeText
              : selected.startsWith("Text")  ? TDocFileFormat::AnsiText
+             : selected.startsWith("RTF")   ? TDocFileFormat::RTF
                                             : TDocFileFormat::WLF;
     return std::filesystem::path(name.toStdString());
   };
@@ -42,7 +43,7 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
     QFileDialog dialog(this, "Save As", suggested, SaveFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setDefaultSuffix(Format == TDocFileFormat::WLF ? "wlf" : "txt");
+    dialog.setDefaultSuffix(Format == TDocFileFormat::WLF ? "wlf" : Format == TDocFileFormat::RTF ? "rtf" : "txt");
     dialog.selectNameFilter(selected);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::filesystem::path();
     Format = TDocFileFormat(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
@@ -51,7 +52,8 @@ TInkmereMainWindow::TInkmereMainWindow(QWidget* Parent) : QMainWindow(Parent), F
 
   TCustomWordloomEdit& e = Editor();
   ConfigureProgramViewer(e);
-  e.AcceptDragDropFormats = 255;  // all eight formats (used once dragging and dropping arrive)
+  // Every drag-and-drop format, web addresses included.
+  e.AcceptDragDropFormats = 255;
   e.OnJump = [this](TCustomWordloom&, int Id) { statusBar()->showMessage(QString("Hyperlink %1").arg(Id)); };
   e.OnWLMouseMove = [this](TCustomWordloom&, int Id) {
     if (Id >= 0)
@@ -130,6 +132,11 @@ void TInkmereMainWindow::BuildMenus() {
     UpdateTitle();
     UpdateEditActions();
   });
+  edit->addSeparator();
+  // The older keys too: Shift+Delete, Ctrl+Insert, Shift+Insert.
+  add(edit, "Cu&t", {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}, [this] { Editor().Cut(); });
+  add(edit, "&Copy", {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}, [this] { Editor().Copy(); });
+  add(edit, "&Paste", {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}, [this] { Editor().Paste(); });
   edit->addSeparator();
   add(edit, "Select &All", keys(QKeySequence::SelectAll, QKeySequence("Ctrl+A")), [this] { Editor().SelectAll(); });
   // The edit actions follow the document when the menu opens (and after every change).

@@ -17,7 +17,8 @@ class TWLEditorWidget;
 class TCustomWordloomEdit;
 
 // The formats a document record names (the save filter values).
-enum class TDocFileFormat { WLF, AnsiText, UnicodeText };
+// In the order of the Save As filters.
+enum class TDocFileFormat { WLF, RTF, AnsiText, UnicodeText };
 
 class TInkmereMainWindow : public QMainWindow {
   Q_OBJECT

@@ -9,6 +9,7 @@
 #include "editing/WLEdit.h"
 #include "layout/WLSelection.h"
 #include "platform/WLFileIO.h"
+#include "rtf/WLRTFWriter.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ TWLSaveFormat SaveFormatOf(TDocFileFormat F) {
 }  // namespace
 
 QString TInkmereMainWindow::OpenFilter() {
-  return "Wordloom Files (*.wlf);;Text Files - Autodetect (*.txt);;Text Files (*.txt);;"
+  return "Wordloom Files (*.wlf);;RTF Files (*.rtf);;Text Files - Autodetect (*.txt);;Text Files (*.txt);;"
          "Text Files - Unicode (*.txt)";
 }
 
 // In the order of TDocFileFormat.
 QString TInkmereMainWindow::SaveFilter() {
-  return "Wordloom Files (*.wlf);;Text Files (*.txt);;Text Files - Unicode (*.txt)";
+  return "Wordloom Files (*.wlf);;RTF Files (*.rtf);;Text Files (*.txt);;Text Files - Unicode (*.txt)";
 }
 
 void TInkmereMainWindow::ResetDocument() {
@@ -105,7 +106,8 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
   FInfo = std::move(info);
   FFileName = Path;
   FNamed = true;
-  FFormat = FInfo.Format == TWLDocumentFormat::WLF           ? TDocFileFormat::WLF
+  FFormat = FInfo.RTF                                       ? TDocFileFormat::RTF
+            : FInfo.Format == TWLDocumentFormat::WLF           ? TDocFileFormat::WLF
             : FInfo.Format == TWLDocumentFormat::UnicodeText ? TDocFileFormat::UnicodeText
                                                              : TDocFileFormat::AnsiText;
   FEditor->Guarded([&] {
@@ -143,8 +145,13 @@ bool TInkmereMainWindow::SaveTo(const std::filesystem::path& Path, TDocFileForma
   std::string bytes, error;
   bool ok = false;
   FEditor->Guarded([&] {
-    ok = SaveDocumentBytes(Editor().GetData(), FInfo, SaveFormatOf(Format), bytes, error) &&
-         WriteFileAtomic(Path, bytes, error);
+    if (Format == TDocFileFormat::RTF) {
+      TWLRTFWriter writer;
+      ok = writer.SaveToFile(Editor().GetData(), Path, error);
+    } else {
+      ok = SaveDocumentBytes(Editor().GetData(), FInfo, SaveFormatOf(Format), bytes, error) &&
+           WriteFileAtomic(Path, bytes, error);
+    }
   });
   FFileName = Path;
   FFormat = Format;

@@ -9,6 +9,7 @@
 void ConfigureProgramViewer(TCustomWordloom& Viewer) {
   Viewer.SetStyle(CreateDocumentStyleSheet());
   Viewer.SetOptions(wloAllowSelection | wloScrollToEnd | wloShowCheckpoints | wloShowPageBreaks | wloTagsArePChars |
+                    wloAutoCopyText | wloAutoCopyUnicodeText | wloAutoCopyWLF | wloAutoCopyImage | wloAutoCopyRTF |
                     wloFormatInvalidate | wloDblClickSelectsWord | wloRClickDeselects);
   Viewer.WLFOptions = wlMainWindowWLFOptions;
 }

@@ -61,6 +61,8 @@ uint8_t CharsetForLocale(const QLocale& L) {
 TWLEditorWidget::TWLEditorWidget(QWidget* Parent) : TWLViewerWidget(std::make_unique<TWordloomEdit>(), Parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setCursor(Qt::IBeamCursor);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   if (QInputMethod* im = QGuiApplication::inputMethod())
     connect(im, &QInputMethod::localeChanged, this, [this, im] {
       if (hasFocus()) Guarded([&] { Editor().InputLanguageChanged(CharsetForLocale(im->locale())); });

@@ -16,6 +16,8 @@ public:
 
   TCustomWordloomEdit& Editor();
   QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+  // The drag loop of a selection dragged out of the editor (WLEditorDragDrop.cpp).
+  int DoDragDrop(const TWLDataObject& Data, int AllowedEffects) override;
 
 protected:
   bool event(QEvent* Event) override;
@@ -23,6 +25,10 @@ protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
   bool focusNextPrevChild(bool Next) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dragLeaveEvent(QDragLeaveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 
 private:
   // Client (viewport) rectangle as widget coordinates.
