@@ -148,7 +148,8 @@ bool TWLEditWLData::InsertTextWithTag(std::string_view Text, const std::string& 
   auto item = std::make_unique<TWLTextItemInfo>();
   item->StyleNo = GetCurrentTextStyle();
   item->Tag = Tag;
-  const int k = InsertItemAtCaret(TextToStyleStorage(*this, item->StyleNo, plain), std::move(item), false);
+  std::string storage = TextToStyleStorage(*this, item->StyleNo, plain);
+  const int k = InsertItemAtCaret(std::move(storage), std::move(item), false);
   EndInsertion(k >= 0);
   return k >= 0;
 }

@@ -73,6 +73,21 @@ TEST(InsertTextTest, InsertionTagContinuesAHyperlink) {
   EXPECT_EQ(f.d().GetItem(2)->Tag, "http://a");
 }
 
+TEST(InsertTextTest, WithTagIsOneItem) {
+  TEditFixture f;
+  f.Load("'xy'", 0, 2);
+  const std::string before = f.Wlf();
+  f.d().SetCurrentTextStyle(4);
+  EXPECT_TRUE(f.d().InsertTextWithTag("a\tb", "http://x"));
+  // SpacesInTab 0: the tab still leaves one space.
+  EXPECT_EQ(f.Doc(), "'x' <4,0>'a b' 'y'");
+  EXPECT_EQ(f.d().GetItem(1)->Tag, "http://x");
+  EXPECT_EQ(f.Caret(), "1:4");
+  EXPECT_EQ(f.d().CanUndo(), ukInsert);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
 TEST(InsertTextTest, TableCellsTakeNoPageBreaks) {
   struct TCellData : TWLEditWLData {
     using TWLEditWLData::TWLEditWLData;
