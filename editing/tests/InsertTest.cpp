@@ -159,6 +159,26 @@ TEST(InsertItemTest, FilesAndFragments) {
   EXPECT_TRUE(dst.LayoutIsFull());
   UndoAll(dst);
   EXPECT_EQ(dst.Wlf(), before);
+  // A fragment saved from inside paragraphs joins them at both ends.
+  {
+    TEditFixture a;
+    a.ctl.WLFOptions = static_cast<TWLFOptions>(a.ctl.WLFOptions | wlfoSaveLayout);
+    a.Load("'ab' |'cd'");
+    TWLItemRange range{0, 2, 1, 2};
+    TWLLayoutInfo layout;
+    std::string part;
+    ASSERT_TRUE(a.d().WriteWLF(part, 2, &range, &layout, nullptr));
+    TEditFixture b;
+    b.ctl.WLFOptions = static_cast<TWLFOptions>(b.ctl.WLFOptions | wlfoLoadLayout);
+    b.Load("'xy'", 0, 2);
+    const std::string start = b.Wlf();
+    EXPECT_TRUE(b.d().InsertWLF(part));
+    EXPECT_EQ(b.Doc(), "'xb' |'cy'");
+    EXPECT_EQ(b.Caret(), "1:2");
+    EXPECT_TRUE(b.LayoutIsFull());
+    UndoAll(b);
+    EXPECT_EQ(b.Wlf(), start);
+  }
   // A background colour saved with the fragment becomes the editor's colour.
   TWLBackgroundInfo bg;
   bg.Color = 0x00FF00;
