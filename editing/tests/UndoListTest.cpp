@@ -141,12 +141,13 @@ TEST(UndoGroupTest, GroupModeJoinsButNeverATypingGroup) {
 
 TEST(UndoGroupTest, EmptyLastGroupIsReplacedAndPassesItsCaret) {
   TUndoFixture f;
-  f.Load("'abcdef'", 0, 3);
+  f.Load("'abcdef' |'gh'", 0, 3);
   f.d().StartUndoGroup(ukInsert);  // caret 0:3, stays empty
-  f.d().SetCaretAtItem(0, 5);
+  f.d().SetCaretAtItem(1, 2);
   f.d().StartUndoGroup(ukDelete);
   ASSERT_EQ(f.d().UndoStack.Count(), 1);
   EXPECT_EQ(f.d().UndoStack[0].UndoKind, ukDelete);
+  EXPECT_EQ(f.d().UndoStack[0].CaretItemNo, 0);
   EXPECT_EQ(f.d().UndoStack[0].CaretOffset, 3);
   f.d().UndoStack.EndGroup();
   EXPECT_EQ(f.d().UndoStack.Count(), 0);
