@@ -81,6 +81,8 @@ std::string THTMLWriterImpl::ParagraphAttributes(int ParaNo, bool PageBreak, boo
 
 void THTMLWriterImpl::CloseParagraph(TBodyState& S) {
   if (!S.ParaTag) return;
+  // An empty paragraph keeps its line, as an empty <p> has no height.
+  if (Out->size() == S.ParaContentStart) Write(XHTML() ? "<br />" : "<br>");
   Write("</");
   Write(S.ParaTag);
   Write(">\n");
@@ -151,6 +153,7 @@ void THTMLWriterImpl::OpenParagraph(const TCustomWLData& Doc, int ItemNo, TBodyS
   Write(S.ParaTag);
   Write(ParagraphAttributes(para, pageBreak, false));
   Write(">");
+  S.ParaContentStart = Out->size();
 }
 
 void THTMLWriterImpl::OpenPlainFont(int StyleNo, std::string& Closing) {

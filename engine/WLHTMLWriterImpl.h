@@ -34,6 +34,7 @@ private:
   };
   struct TBodyState {
     const char* ParaTag = nullptr;  // open "p" or "div" (list items are closed by the lists)
+    size_t ParaContentStart = 0;    // where the open paragraph's content starts in the output
     std::vector<TOpenList> Lists;
   };
 
