@@ -241,6 +241,7 @@ private:
   void AfterEdit();
   // Runs an edit at the caret, repainting what changed and moving what only moved.
   void RunEdit(const std::function<void()>& Op);
+  bool HasBackgroundPicture() const;
   // Editing operations of the document (each opens and closes the gate itself).
   bool PrepareChange();
   // Typed text (one undo group with the deletion of the selection it replaces).

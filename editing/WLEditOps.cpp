@@ -7,6 +7,7 @@
 #include "engine/WLStyle.h"
 #include "engine/WLStyleFormat.h"
 #include "platform/CodePage.h"
+#include "platform/WLGraphic.h"
 
 #include <algorithm>
 #include <functional>
@@ -80,6 +81,13 @@ bool TCustomWordloomEdit::PrepareChange() { return EditData().PrepareChange(fals
 
 void TCustomWordloomEdit::AfterEdit() { ScrollCaretIntoView(); }
 
+// The viewer keeps an empty bitmap object as its background when picture classes are registered
+// (as in the program): only a picture with pixels paints under the text.
+bool TCustomWordloomEdit::HasBackgroundPicture() const {
+  const TWLGraphic* g = GetBackgroundBitmap();
+  return g && !g->Empty();
+}
+
 // An edit at the caret with no selection changes the caret's paragraph (and its neighbours
 // before it); the paragraphs after it only move. Their pixels are moved (ScrollRect) and only
 // the changed strip is painted again; anything unexpected repaints all that was asked.
@@ -99,7 +107,7 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   // Moved pixels are right only over a plain background (a picture's tiles follow document y)
   // and without soft page-break marks (the gate drops them).
   const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll() &&
-                      GetBackgroundStyle() == bsNoBitmap && !GetBackgroundBitmap() && !doc.SoftPageBreaks;
+                      GetBackgroundStyle() == bsNoBitmap && !HasBackgroundPicture() && !doc.SoftPageBreaks;
   if (simple) {
     nextNo = doc.ParagraphLastItem(CaretItemNo()) + 1;
     if (nextNo < doc.ItemCount()) {

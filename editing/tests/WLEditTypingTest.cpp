@@ -4,6 +4,7 @@
 
 #include "editing/tests/WLEditTestSupport.h"
 #include "engine/WLStyleFormat.h"
+#include "platform/WLGraphic.h"
 
 namespace {
 
@@ -317,6 +318,9 @@ struct TMovingHost : TTestViewerHost {
 };
 
 TEST(EditorRepaint, EditsMoveWhatFollowsInsteadOfRepaintingIt) {
+  // As in the program: with picture classes registered the viewer keeps an empty background
+  // bitmap object, which must not count as a background picture.
+  RegisterStandardGraphicClasses();
   TMovingHost host;
   auto style = std::make_shared<TWLStyle>();
   TWordloomEdit e;
