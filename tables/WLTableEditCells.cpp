@@ -41,6 +41,7 @@ public:
     ClearSelectionRaw(D());
     D().ClearFormatted();
     FCell->InsertItemsAsIs(0, D().ExtractItems(0, D().ItemCount()));
+    FCell->InvalidateLayout();
     for (int i = 0; i < FCell->ItemCount(); ++i)
       if (auto* inner = dynamic_cast<TWLTableItemInfo*>(FCell->GetItem(i))) inner->SetMainDocument(FCell);
     FCell = nullptr;

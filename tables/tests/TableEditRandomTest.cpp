@@ -67,6 +67,9 @@ TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
     for (int i = 0; i < 25; ++i) {
       RandomOp(*f.T, rng);
       ASSERT_TRUE(f.T->CheckInvariants()) << tabletest::Dump(*f.T);
+      if (i % 6 == 5) {
+        ASSERT_TRUE(f.CellsAsDeepFormat()) << i;
+      }
       steps = f.d().UndoStack.Count();
     }
     ASSERT_TRUE(f.LayoutIsFull());
@@ -76,6 +79,9 @@ TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
     for (int i = 0; i < steps; ++i) {
       f.d().Undo();
       ASSERT_TRUE(f.T->CheckInvariants()) << "undo " << i;
+      if (i % 5 == 4) {
+        ASSERT_TRUE(f.CellsAsDeepFormat()) << "undo " << i;
+      }
     }
     EXPECT_EQ(f.d().UndoStack.Count(), 0);
     ASSERT_EQ(f.Wlf(), start);
