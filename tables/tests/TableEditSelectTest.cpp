@@ -2,6 +2,7 @@
 // editor hooks of table edits.
 #include <gtest/gtest.h>
 
+#include "layout/WLSelection.h"
 #include "tables/WLTableUndo.h"
 #include "tables/tests/TableEditSupport.h"
 
@@ -284,6 +285,41 @@ TEST(TableSelectTest, OneUndoStepPerOperationWithinAGroupAndNoneWithoutUndo) {
   EXPECT_EQ(f.Grid(), "b / _ / _ / d");
   EXPECT_EQ(f.d().UndoStack.Count(), 0);
   EXPECT_TRUE(f.LayoutIsFull());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows and cells held by records outlive their table, and tables held by records outlive the
+// document's undo list order, without leaks or double frees (the sanitizers check).
+TEST(TableOwnershipTest, RecordsHoldWhatLeftTheTable) {
+  {
+    TTableEditFixture f("a b / c d / e f");
+    f.T->RemoveRowsAt(0, 2, false);
+    f.T->RemoveColumnsAt(0, 1, false);
+    EXPECT_FALSE(f.T->MergeRange(0, 0, 1, 1, true));  // one cell: nothing to merge
+    f.T->ClearCells({0}, {0});
+    f.d().Undo();  // the cleared cell comes back, the fresh one goes into the redo list
+    EXPECT_EQ(f.Grid(), "f");
+    f.d().Clear();  // table and records go together
+  }
+  {
+    TTableEditFixture f("a b / c d");
+    ASSERT_TRUE(f.T->MergeRange(0, 0, 2, 2, true));
+    // The whole table leaves the document while its absorbed cells sit in the undo list.
+    f.d().SetCaretAtItem(0, 1);
+    SetItemSelectionRaw(f.d(), 0, 1, 2, 6);
+    ASSERT_TRUE(f.d().DeleteSelection());
+    EXPECT_EQ(f.d().ItemCount(), 1);
+    f.d().Undo();
+    auto* t = dynamic_cast<TWLTableItemInfo*>(f.d().GetItem(1));
+    ASSERT_NE(t, nullptr);
+    f.T = t;
+    EXPECT_EQ(f.Grid(), "a+b+c+d:2x2 . / . .");
+    f.d().Undo();
+    EXPECT_EQ(f.Grid(), "a b / c d");
+  }
 }
 
 }  // namespace
