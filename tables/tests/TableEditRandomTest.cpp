@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 
 #include "tables/tests/TableEditSupport.h"
@@ -57,7 +58,10 @@ void RandomOp(TWLTableItemInfo& t, std::mt19937& rng) {
 }
 
 TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  // TABLE_RANDOM_SEEDS runs longer (e.g. 2000 under the sanitizers).
+  const char* n = getenv("TABLE_RANDOM_SEEDS");
+  const unsigned seeds = n ? static_cast<unsigned>(std::max(1, atoi(n))) : 40u;
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     TTableEditFixture f("a b c / d e:2x2 . / g . . / j k l");
