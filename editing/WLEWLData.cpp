@@ -384,6 +384,7 @@ void TWLEditWLData::ClearFormatted() {
 }
 
 void TWLEditWLData::Clear() {
+  CellSelectionItem = nullptr;
   UndoStack.Clear();
   RedoStack.Clear();
   TWordloomWLData::Clear();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/WLCellOperations.h"
 #include "editing/WLUndo.h"
 #include "layout/WLWLData.h"
 #include "layout/Wordloom.h"
@@ -36,29 +37,6 @@ using TWLSearchOptions = uint8_t;
 constexpr TWLSearchOptions sfMatchCase = 1 << 0;
 constexpr TWLSearchOptions sfForward = 1 << 1;
 constexpr TWLSearchOptions sfWholeWord = 1 << 2;
-
-// Editor operations an item holding cells (a table) runs in several cells at once.
-enum TWLCellOperation : uint8_t {
-  wlcoTextStyle,          // AssignTextStyle(Param)
-  wlcoParaStyle,          // AssignParaStyle(Param)
-  wlcoConvertTextStyles,  // ConvertTextStyles(Param)
-  wlcoConvertParaStyles,  // ConvertParaStyles(Param)
-  wlcoApplyList,          // AssignList(Param, ListLevel, StartFrom, RestartNumbering)
-  wlcoRemoveLists,        // DropLists()
-};
-struct TWLCellOperationArgs {
-  int Param = 0;
-  int ListLevel = 0;
-  int StartFrom = 1;
-  bool RestartNumbering = false;
-};
-class IWLCellOperationTarget {
-public:
-  virtual ~IWLCellOperationTarget() = default;
-  // False when nothing ran.
-  virtual bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args,
-                                  bool OnlySelected) = 0;
-};
 
 using TWLChangingEvent = std::function<void(TCustomWordloom& Sender, bool& CanEdit)>;
 

@@ -213,7 +213,7 @@ void TWLUndoList::RunGroup(TWLUndoInfos& Group) {
   }
   // Undo last to first; records inside a pair of terminators act inside an item and are not
   // asked about the layout.
-  bool full = false;
+  bool full = false, bracketed = false;
   int inside = 0;
   const int n = Group.Count();
   for (int i = n - 1; i >= 0; --i) {
@@ -221,6 +221,7 @@ void TWLUndoList::RunGroup(TWLUndoInfos& Group) {
     bool opening = false;
     const bool term = r.IsTerminator(opening);
     if (term && !opening) ++inside;
+    bracketed = bracketed || term;
     const bool ask = format && !full && inside == 0 && !term;
     if (ask) full = r.NeedsFullFormatBefore(d);
     r.Undo(d);
@@ -237,6 +238,12 @@ void TWLUndoList::RunGroup(TWLUndoInfos& Group) {
       d.InvalidateAll();
     } else {
       d.ReformatDrawItems(firstDraw, lastDraw, false, acc);
+      // Records inside an item bracket are not asked about widths: the item's new width (a
+      // table) may move the document width, which only a full format gives.
+      if (bracketed && d.ComputeDocumentWidth() != d.DocumentWidth) {
+        d.FormatDocument(false, true, false, false, nullptr, true);
+        d.InvalidateAll();
+      }
     }
   }
   if (!d.GetInplaceEditor() && d.ItemCount() > 0 && d.DrawItemList.Count() > 0) {

@@ -107,6 +107,8 @@ void TWLTableItemInfo::SetBackgroundImage(std::unique_ptr<TWLGraphic> Image) {
 
 void TWLTableItemInfo::Changed() {
   WidthResetPending = true;
+  // The format pass clears the flag before laying out: the cached narrowest widths must go now.
+  FCellMinWidths.clear();
 }
 
 // ---------------------------------------------------------------- grid
@@ -274,6 +276,7 @@ void TWLTableItemInfo::Inserted(TCustomWLData* Document, int ItemNo) {
 }
 
 void TWLTableItemInfo::MovingToUndoList(TCustomWLData* /*Document*/) {
+  ClearCellSelection();
   ClearCellSelections();
   FSelectRow = FSelectCol = -1;
   SetMainDocument(nullptr);

@@ -17,13 +17,14 @@
 
 #include "engine/WLFBlocks.h"
 #include "engine/WLStyleDrawColor.h"
-#include "editing/WLEWLData.h"
+#include "editing/WLCellOperations.h"
 #include "engine/WLItem.h"
 #include "tables/WLTableCell.h"
 #include "tables/WLTableTypes.h"
 
 class TWLTableItemInfo;
 class TWLTableRows;
+class TWLEditWLData;
 
 // Registers TWLTableItemInfo under wlkTable (-60). Safe to call more than once.
 void RegisterTableItemKind();
@@ -185,7 +186,7 @@ public:
   bool BeginModify();
   void EndModify();
   // The editor that records this table's changes now (nullptr: none, no undo).
-  class TWLEditWLData* GetUndoEditor() const;
+  TWLEditWLData* GetUndoEditor() const;
   // Cell selection: anchor plus offsets to the opposite corner.
   void SelectRange(int AnchorRow, int AnchorCol, int RowOffs, int ColOffs);
   void SelectWholeColumns(int FirstCol, int Count);
@@ -377,7 +378,7 @@ private:
   int FModifyDepth = 0;
   bool FModifyOk = false;
   int FModifyItemNo = -1, FModifyCaretItem = -1, FModifyCaretOffset = 0;
-  class TWLEditWLData* FModifyEditor = nullptr;
+  TWLEditWLData* FModifyEditor = nullptr;
   void UpdateSelectionMarks();
   void CheckIndex(int Row, int Col) const;
   friend struct TWLTableEditRaw;

@@ -63,8 +63,19 @@ void TWLTableCellData::AssignProperties(const TWLTableCellData& Source, int ColD
 // ---------------------------------------------------------------- formatting
 
 void TWLTableCellData::FormatAtWidth(int Width, bool Force, TWLCanvas* Canvas) {
+  if (!Force && !FLayoutDirty && Width == FFormatWidth && FFormattedItems == ItemCount() && Canvas == FFormatCanvas &&
+      DrawItemList.Count() > 0)
+    return;
   FFormatWidth = Width;
   FormatDocument(false, Force, Force, false, Canvas, false);
+  FLayoutDirty = false;
+  FFormattedItems = ItemCount();
+  FFormatCanvas = Canvas;
+}
+
+void TWLTableCellData::Clear() {
+  TCustomWLFormattedData::Clear();
+  FLayoutDirty = true;
 }
 
 int TWLTableCellData::MinContentWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas) {

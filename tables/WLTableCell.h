@@ -56,8 +56,12 @@ public:
   // Copies Color, BorderColor, BorderLightColor, VisibleBorders, VAlign, the background and
   // BackgroundImageFileName; BestWidth / ColDivisor and BestHeight / RowDivisor when given.
   void AssignProperties(const TWLTableCellData& Source, int ColDivisor = 0, int RowDivisor = 0);
-  // Formats the content at Width (target pixels).
+  // Formats the content at Width (target pixels). Without Force a cell laid out at the same
+  // width with the same items and no change since (InvalidateLayout) keeps its layout.
   void FormatAtWidth(int Width, bool Force, TWLCanvas* Canvas);
+  // The content changed in place: the next layout formats the cell again.
+  void InvalidateLayout() { FLayoutDirty = true; }
+  void Clear() override;
   // The narrowest content width (10 for content that needs none).
   int MinContentWidth(const TWLScaleRecord* Scale, TWLCanvas* Canvas);
   // The laid-out height without the padding.
@@ -84,5 +88,8 @@ private:
   std::unique_ptr<TWLBackground> FBackground;
   TWLItemBackgroundStyle FBackgroundStyle = wlbsColor;
   int FFormatWidth = 0;
+  bool FLayoutDirty = true;
+  int FFormattedItems = -1;
+  const TWLCanvas* FFormatCanvas = nullptr;
   TWLFWarnings FWarnings = 0;
 };

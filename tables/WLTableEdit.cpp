@@ -258,7 +258,12 @@ bool TWLTableItemInfo::GetIntProperty(const std::string& Name, int& Value) const
 
 bool TWLTableItemInfo::SetIntPropertyRaw(const std::string& Name, int Value) {
   const bool ok = VisitTableProperty(Name, [&](int& v) { v = Value; }, *this);
-  if (ok) Raw::Touched(*this);
+  if (!ok) return false;
+  // Padding and options reach into every cell's layout.
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < ColCount(); ++c)
+      if (TWLTableCellData* cell = Rows[r][c]) cell->InvalidateLayout();
+  Raw::Touched(*this);
   return ok;
 }
 

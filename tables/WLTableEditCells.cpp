@@ -41,6 +41,7 @@ public:
     ClearSelectionRaw(D());
     D().ClearFormatted();
     FCell->InsertItemsAsIs(0, D().ExtractItems(0, D().ItemCount()));
+    FCell->InvalidateLayout();
     for (int i = 0; i < FCell->ItemCount(); ++i)
       if (auto* inner = dynamic_cast<TWLTableItemInfo*>(FCell->GetItem(i))) inner->SetMainDocument(FCell);
     FCell = nullptr;
@@ -103,27 +104,35 @@ bool TWLTableItemInfo::ApplyCellOperation(TWLCellOperation Operation, const TWLC
   rec->OldDocWidth = ed ? ed->DocumentWidth : 0;
   THiddenEditor hidden(*canvas, style, ed ? &ed->GetControl() : nullptr, ed);
   hidden.D().SetUndoLimit(undo ? -1 : 0);
-  for (int r = top; r < top + rc; ++r)
-    for (int c = left; c < left + cc; ++c) {
-      TWLTableCellData* cell = Rows[r][c];
-      if (!cell) continue;
-      bool allow = true;
-      if (OnCellEditing) OnCellEditing(*this, r, c, true, allow);
-      if (!allow) continue;
-      {
-        TGiveBack back{hidden};
-        hidden.Take(*cell);
-        RunOperation(hidden.D(), Operation, Args);
+  try {
+    for (int r = top; r < top + rc; ++r)
+      for (int c = left; c < left + cc; ++c) {
+        TWLTableCellData* cell = Rows[r][c];
+        if (!cell) continue;
+        bool allow = true;
+        if (OnCellEditing) OnCellEditing(*this, r, c, true, allow);
+        if (!allow) continue;
+        {
+          TGiveBack back{hidden};
+          hidden.Take(*cell);
+          RunOperation(hidden.D(), Operation, Args);
+        }
+        if (!undo) continue;
+        auto groups = hidden.D().UndoStack.TakeGroups();
+        hidden.D().RedoStack.Clear();
+        if (groups.empty()) continue;
+        rec->RowList.push_back(r);
+        rec->ColList.push_back(c);
+        rec->CountList.push_back(static_cast<int>(groups.size()));
+        rec->CellGroups.push_back(std::move(groups));
       }
-      if (!undo) continue;
-      auto groups = hidden.D().UndoStack.TakeGroups();
-      hidden.D().RedoStack.Clear();
-      if (groups.empty()) continue;
-      rec->RowList.push_back(r);
-      rec->ColList.push_back(c);
-      rec->CountList.push_back(static_cast<int>(groups.size()));
-      rec->CellGroups.push_back(std::move(groups));
-    }
+  } catch (...) {
+    // The cells done so far keep their steps; the bracket closes either way.
+    if (!rec->RowList.empty()) TWLTableEditRaw::Record(*this, std::move(rec));
+    TWLTableEditRaw::Touched(*this);
+    EndModify();
+    throw;
+  }
   if (!rec->RowList.empty()) TWLTableEditRaw::Record(*this, std::move(rec));
   TWLTableEditRaw::Touched(*this);
   EndModify();

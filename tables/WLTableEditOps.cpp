@@ -173,6 +173,7 @@ void TWLTableEditOps::DoMerge(TWLTableItemInfo& T, int Row, int Col, int RowCoun
     }
   corner.RowSpan = RowCount;
   corner.ColSpan = ColCount;
+  corner.InvalidateLayout();
   Raw::Touched(T);
 }
 
@@ -182,6 +183,7 @@ void TWLTableEditOps::UndoMerge(TWLTableItemInfo& T, TWLUndoMerge& Record) {
     if (it->ItemCount > 0) {
       const int n = std::min(it->ItemCount, corner.ItemCount());
       it->Cell->InsertItemsAsIs(0, corner.ExtractItems(corner.ItemCount() - n, n));
+      it->Cell->InvalidateLayout();
       Rehome(*it->Cell, 0);
     }
     Raw::PutCell(T, it->Row, it->Col, std::move(it->Cell));
@@ -197,6 +199,7 @@ void TWLTableEditOps::UndoMerge(TWLTableItemInfo& T, TWLUndoMerge& Record) {
   corner.ColSpan = Record.OldColSpan;
   corner.RowSpan = Record.OldRowSpan;
   corner.BestWidth = Record.OldBestWidth;
+  corner.InvalidateLayout();
   Raw::Touched(T);
 }
 

@@ -4,6 +4,8 @@
 
 void TWLTableEditRaw::Touched(TWLTableItemInfo& T) {
   T.FLastHitRow = T.FLastHitCol = -1;
+  // The narrowest widths of the last layout belong to the grid as it was.
+  T.FCellMinWidths.clear();
   T.Changed();
 }
 
@@ -17,6 +19,8 @@ void TWLTableEditRaw::Attach(TWLTableItemInfo& T, TWLTableCellData& Cell, TWLTab
   Cell.Row = Row;
   Cell.UndoHolder = nullptr;
   Cell.Selected = false;
+  // The grid may have changed while the cell was away.
+  Cell.InvalidateLayout();
   // Tables inside the cell belong to the holding document again.
   for (int i = 0; i < Cell.ItemCount(); ++i)
     if (auto* inner = dynamic_cast<TWLTableItemInfo*>(Cell.GetItem(i))) inner->SetMainDocument(&Cell);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 
 #include "tables/tests/TableEditSupport.h"
@@ -57,7 +58,11 @@ void RandomOp(TWLTableItemInfo& t, std::mt19937& rng) {
 }
 
 TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  // TABLE_RANDOM_SEEDS runs longer (e.g. 2000 under the sanitizers).
+  const char* n = getenv("TABLE_RANDOM_SEEDS");
+  const unsigned seeds = n ? static_cast<unsigned>(std::max(1, atoi(n))) : 40u;
+  int total = 0;
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
     TTableEditFixture f("a b c / d e:2x2 . / g . . / j k l");
@@ -67,15 +72,21 @@ TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
     for (int i = 0; i < 25; ++i) {
       RandomOp(*f.T, rng);
       ASSERT_TRUE(f.T->CheckInvariants()) << tabletest::Dump(*f.T);
+      if (i % 6 == 5) {
+        ASSERT_TRUE(f.CellsAsDeepFormat()) << i;
+      }
       steps = f.d().UndoStack.Count();
     }
     ASSERT_TRUE(f.LayoutIsFull());
-    EXPECT_GE(steps, 10);
+    total += steps;
     if (getenv("TABLE_RANDOM_TRACE")) printf("seed %u: %d steps, %s\n", seed, steps, tabletest::Dump(*f.T).c_str());
     const std::string end = f.Wlf();
     for (int i = 0; i < steps; ++i) {
       f.d().Undo();
       ASSERT_TRUE(f.T->CheckInvariants()) << "undo " << i;
+      if (i % 5 == 4) {
+        ASSERT_TRUE(f.CellsAsDeepFormat()) << "undo " << i;
+      }
     }
     EXPECT_EQ(f.d().UndoStack.Count(), 0);
     ASSERT_EQ(f.Wlf(), start);
@@ -83,6 +94,8 @@ TEST(TableRandomTest, UndoAllAndRedoAllGiveBackTheBytes) {
     ASSERT_EQ(f.Wlf(), end);
     EXPECT_TRUE(f.LayoutIsFull());
   }
+  // A table can shrink to one cell early; on the whole the runs do change things.
+  EXPECT_GE(total, static_cast<int>(seeds) * 10);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // editor hooks of table edits.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "layout/WLSelection.h"
 #include "tables/WLTableUndo.h"
 #include "tables/tests/TableEditSupport.h"
 
@@ -284,6 +287,105 @@ TEST(TableSelectTest, OneUndoStepPerOperationWithinAGroupAndNoneWithoutUndo) {
   EXPECT_EQ(f.Grid(), "b / _ / _ / d");
   EXPECT_EQ(f.d().UndoStack.Count(), 0);
   EXPECT_TRUE(f.LayoutIsFull());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows and cells held by records outlive their table, and tables held by records outlive the
+// document's undo list order, without leaks or double frees (the sanitizers check).
+TEST(TableOwnershipTest, RecordsHoldWhatLeftTheTable) {
+  {
+    TTableEditFixture f("a b / c d / e f");
+    f.T->RemoveRowsAt(0, 2, false);
+    f.T->RemoveColumnsAt(0, 1, false);
+    EXPECT_FALSE(f.T->MergeRange(0, 0, 1, 1, true));  // one cell: nothing to merge
+    f.T->ClearCells({0}, {0});
+    f.d().Undo();  // the cleared cell comes back, the fresh one goes into the redo list
+    EXPECT_EQ(f.Grid(), "f");
+    f.d().Clear();  // table and records go together
+  }
+  {
+    TTableEditFixture f("a b / c d");
+    ASSERT_TRUE(f.T->MergeRange(0, 0, 2, 2, true));
+    // The whole table leaves the document while its absorbed cells sit in the undo list.
+    f.d().SetCaretAtItem(0, 1);
+    SetItemSelectionRaw(f.d(), 0, 1, 2, 6);
+    ASSERT_TRUE(f.d().DeleteSelection());
+    EXPECT_EQ(f.d().ItemCount(), 1);
+    f.d().Undo();
+    auto* t = dynamic_cast<TWLTableItemInfo*>(f.d().GetItem(1));
+    ASSERT_NE(t, nullptr);
+    f.T = t;
+    EXPECT_EQ(f.Grid(), "a+b+c+d:2x2 . / . .");
+    f.d().Undo();
+    EXPECT_EQ(f.Grid(), "a b / c d");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableOwnershipTest, AFailingCellOperationClosesTheBracket) {
+  TTableEditFixture f("a b / c d");
+  f.style->TextStyles.Add();
+  f.T->OnCellEditing = [](TWLTableItemInfo&, int Row, int, bool, bool&) {
+    if (Row == 1) throw std::runtime_error("refused");
+  };
+  EXPECT_THROW(f.T->ApplyToSelectedCells(wlcoTextStyle, 1, false), std::runtime_error);
+  EXPECT_EQ(f.T->Rows[0][1]->GetItem(0)->StyleNo, 1);
+  EXPECT_EQ(f.T->Rows[1][0]->GetItem(0)->StyleNo, 0);
+  EXPECT_EQ(f.d().UndoStack.Count(), 1);
+  f.T->OnCellEditing = nullptr;
+  f.T->AddRowsAt(0, 1, false, -1);
+  EXPECT_EQ(f.d().UndoStack.Count(), 2);  // a bracket of its own
+  f.d().Undo();
+  f.d().Undo();
+  EXPECT_EQ(f.T->Rows[0][1]->GetItem(0)->StyleNo, 0);
+  EXPECT_EQ(f.Grid(), "a b / c d");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableSizeShareTest, DeletingAndInsertingShareTheSizes) {
+  auto t = MakeTable("a:1x3 b / . c / . d");
+  t->Rows[0][0]->BestHeight = 30;
+  t->RemoveRowsAt(1, 1, true);
+  EXPECT_EQ(t->Rows[0][0]->BestHeight, 20);
+  t = MakeTable("a:1x3 b / . c / . d");
+  t->Rows[0][0]->BestHeight = 30;
+  t->Rows[0][0]->Color = 5;
+  t->RemoveRowsAt(0, 2, true);
+  EXPECT_EQ(Dump(*t), "_ d");
+  EXPECT_EQ(t->Rows[0][0]->BestHeight, 10);  // the part that stays: one row of three
+  EXPECT_EQ(t->Rows[0][0]->Color, 5);
+  t = MakeTable("a:1x3 b / . c / . d");
+  t->Rows[0][0]->BestHeight = 30;
+  t->RemoveRowsAt(0, 2, false);
+  EXPECT_EQ(t->Rows[0][0]->BestHeight, 10);
+  t = MakeTable("a:3 . . / b c d");
+  t->Rows[0][0]->BestWidth = 90;
+  t->RemoveColumnsAt(1, 1, true);
+  EXPECT_EQ(t->Rows[0][0]->BestWidth, 60);
+  t = MakeTable("a:3 . . / b c d");
+  t->Rows[0][0]->BestWidth = 90;
+  t->RemoveColumnsAt(0, 1, false);
+  EXPECT_EQ(Dump(*t), "_:2 . / c d");
+  EXPECT_EQ(t->Rows[0][0]->BestWidth, 60);
+  t = MakeTable("a:2 . / c d");
+  t->Rows[0][0]->BestWidth = 100;
+  t->Rows[0][0]->BestHeight = 7;
+  t->AddColumnsAt(2, 2, false, 0);
+  EXPECT_EQ(t->Rows[0][2]->BestWidth, 50);
+  EXPECT_EQ(t->Rows[0][3]->BestHeight, 7);
+  t = MakeTable("a:1x2 b / . d");
+  t->Rows[0][0]->BestHeight = 41;
+  t->AddRowsAt(2, 1, false, 0);
+  EXPECT_EQ(t->Rows[2][0]->BestHeight, 20);
 }
 
 }  // namespace

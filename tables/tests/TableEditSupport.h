@@ -119,6 +119,29 @@ struct TTableEditFixture : TEditFixture {
     d().SetCaretAtItem(0, 1);
   }
   std::string Grid() const { return Dump(*T); }
+  // Every cell's layout and rectangle.
+  std::string CellsLayout() const {
+    std::string s;
+    for (int r = 0; r < T->RowCount(); ++r)
+      for (int c = 0; c < T->ColCount(); ++c)
+        if (const TWLTableCellData* cell = T->Rows[r][c])
+          s += std::to_string(r) + "," + std::to_string(c) + " " + std::to_string(cell->CellLeft) + " " +
+               std::to_string(cell->CellTop) + " " + std::to_string(cell->CellWidth) + " " +
+               std::to_string(cell->CellHeight) + "\n" + WLLayoutDump(*cell);
+    return s;
+  }
+  // The cells kept their layout only where a deep format gives the same.
+  ::testing::AssertionResult CellsAsDeepFormat() {
+    const std::string now = CellsLayout();
+    ctl.Format();
+    const std::string deep = CellsLayout();
+    if (now == deep) return ::testing::AssertionSuccess();
+    size_t k = 0;
+    while (k < now.size() && k < deep.size() && now[k] == deep[k]) ++k;
+    const size_t from = now.rfind("\n", k > 300 ? k - 300 : 0);
+    const size_t at = from == std::string::npos ? 0 : from;
+    return ::testing::AssertionFailure() << "kept:\n" << now.substr(at, 500) << "\ndeep:\n" << deep.substr(at, 500);
+  }
 };
 
 }  // namespace tabletest
