@@ -459,3 +459,26 @@ TEST_F(DragDropTest, DroppedFilesAndAddresses) {
   EXPECT_NE(Doc().find("http://x.org/"), std::string::npos) << Doc();
   std::filesystem::remove_all(dir);
 }
+
+TEST_F(DragDropTest, ADragNearTheTopOrBottomEdgeScrolls) {
+  std::string doc = "'l0'";
+  for (int i = 1; i < 60; ++i) doc += " |'l" + std::to_string(i) + "'";
+  Load(doc);
+  e.ScrollTo(10);
+  TWLDataObject obj;
+  obj.SetData(wlcfText, "T");
+  const int mid = e.ClientHeight() / 2;
+  ASSERT_NE(e.OleDragEnter(obj, 0, 50, mid, kCopyMove), wldeNone);
+  const int start = e.VPosition();
+  e.OleDragOver(0, 50, mid, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragOver(0, 50, kWLDragScrollMargin, kCopyMove);  // just outside the top margin
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragOver(0, 50, kWLDragScrollMargin - 1, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start - 1);
+  e.OleDragOver(0, 50, e.ClientHeight() - kWLDragScrollMargin - 1, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start - 1);
+  e.OleDragOver(0, 50, e.ClientHeight() - kWLDragScrollMargin, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragLeave();
+}
