@@ -482,3 +482,22 @@ TEST_F(DragDropTest, ADragNearTheTopOrBottomEdgeScrolls) {
   EXPECT_EQ(e.VPosition(), start);
   e.OleDragLeave();
 }
+
+TEST_F(ClipboardTest, PastedTextTakesTheCurrentStylesForm) {
+  // UTF-8 from the desktop: an 8-bit style gets its code page's bytes, a Unicode style UTF-16.
+  Load("'ab'", 0, 2);
+  clip.Mime = {{"text/plain;charset=utf-8", "\xC3\xA9"}};
+  e.Paste();
+  EXPECT_EQ(Doc(), "'a\xE9" "b'");
+  EXPECT_FALSE(d().GetItem(0)->GetUnicode());
+  AddTextStyle(*style).Unicode = true;
+  const std::string u = std::to_string(style->TextStyles.Count() - 1);
+  Load("<" + u + ">u'ab'", 0, 2);
+  e.Paste();
+  EXPECT_EQ(Doc(), "<" + u + ",0>u'a\xC3\xA9" "b'");
+  // Text that is not UTF-8 is Windows-1252.
+  Load("'ab'", 0, 2);
+  clip.Mime = {{"text/plain", "\x80"}};
+  e.Paste();
+  EXPECT_EQ(Doc(), "'a\x80" "b'");
+}
