@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "editing/tests/WLEditTestSupport.h"
+#include "engine/WLRichTextCodec.h"
 #include "layout/WLClipboardCopy.h"
 #include "platform/WLGraphic.h"
 #include "platform/WLGraphicClasses.h"
@@ -500,4 +501,41 @@ TEST_F(ClipboardTest, PastedTextTakesTheCurrentStylesForm) {
   clip.Mime = {{"text/plain", "\x80"}};
   e.Paste();
   EXPECT_EQ(Doc(), "'a\x80" "b'");
+}
+
+namespace {
+
+// Records what the paste asks of the RTF reader and reads nothing.
+struct TRecordingCodec : IWLRichTextCodec {
+  std::vector<std::string> BasePaths;
+  bool WriteRTF(const TCustomWLData&, const TWLItemRange*, std::string&) override { return false; }
+  bool ReadRTFAsWLF(TCustomWLData&, int, int, std::string_view, const std::string& BasePath, std::string&) override {
+    BasePaths.push_back(BasePath);
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(ClipboardTest, RtfPasteTakesLinkedPicturesFromTheHtmlSourceFolder) {
+  TRecordingCodec codec;
+  IWLRichTextCodec* old = GetRichTextCodec();
+  SetRichTextCodec(&codec);
+  Load("'ab'", 0, 2);
+  const char* html[] = {
+      "Version:0.9\r\nSourceURL:file:///home/u/docs/page.html\r\n<html>",
+      "SourceURL:http://example.org/a/b/page.html\nrest",
+      "SourceURL:page.html",
+      "<html>no source</html>",
+  };
+  for (const char* h : html) {
+    clip.Mime = {{"text/rtf", "{\\rtf1 x}"}, {"text/html", h}, {"text/plain", "T"}};
+    EXPECT_FALSE(e.PasteRichText());
+  }
+  EXPECT_EQ(codec.BasePaths,
+            (std::vector<std::string>{"/home/u/docs/", "http://example.org/a/b/", "", ""}));
+  // The failed RTF lets Paste go on to the text.
+  e.Paste();
+  EXPECT_EQ(Doc(), "'aTb'");
+  SetRichTextCodec(old);
 }
