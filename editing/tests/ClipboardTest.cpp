@@ -539,3 +539,26 @@ TEST_F(ClipboardTest, RtfPasteTakesLinkedPicturesFromTheHtmlSourceFolder) {
   EXPECT_EQ(Doc(), "'aTb'");
   SetRichTextCodec(old);
 }
+
+TEST_F(DragDropTest, AMoveIntoAnotherWindowDeletesTheSelectionUnlessReadOnly) {
+  for (bool readOnly : {false, true}) {
+    Load("'Hello World'");
+    Select(0, 1, 0, 7);
+    e.SetReadOnly(readOnly);
+    int allowed = -1;
+    TWLDataObject dragged;
+    dhost.Drag = [&](const TWLDataObject& Data, int Allowed) {
+      allowed = Allowed;
+      dragged = Data;
+      return int(wldeMove);  // another window took it as a move
+    };
+    e.MouseDown(M(At(0, 3).X, At(0, 3).Y));
+    dhost.RunDeferred();
+    EXPECT_EQ(allowed, readOnly ? int(kCopyMove & (1u << wldeCopy)) : int(kCopyMove)) << readOnly;
+    // The drag carries the drag formats whatever the copy options.
+    for (TWLClipFormat f : {wlcfWLF, wlcfText, wlcfUnicodeText}) EXPECT_TRUE(dragged.HasFormat(f)) << f;
+    EXPECT_EQ(*dragged.GetData(wlcfText), "Hello ");
+    EXPECT_EQ(Doc(), readOnly ? "'Hello World'" : "'World'") << readOnly;
+    e.SetReadOnly(false);
+  }
+}
