@@ -157,7 +157,22 @@ void BM_ImportText(benchmark::State& State) {
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(text.size()));
 }
 
+// 1 MB pasted in the middle of the 100,000-paragraph document, then undone (untimed).
+void BM_InsertTextMiddle(benchmark::State& State) {
+  TBenchEditor& e = Editor(State, "insert");
+  const std::string& text = Megabytes(1);
+  for (auto _ : State) {
+    e.CaretInMiddle(10);
+    e.D().InsertText(text);
+    State.PauseTiming();
+    e.D().Undo();
+    State.ResumeTiming();
+  }
+  State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(text.size()));
+}
+
 BENCHMARK(BM_InsertText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_InsertTextMiddle)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -37,6 +37,29 @@ constexpr TWLSearchOptions sfMatchCase = 1 << 0;
 constexpr TWLSearchOptions sfForward = 1 << 1;
 constexpr TWLSearchOptions sfWholeWord = 1 << 2;
 
+// Editor operations an item holding cells (a table) runs in several cells at once.
+enum TWLCellOperation : uint8_t {
+  wlcoTextStyle,          // AssignTextStyle(Param)
+  wlcoParaStyle,          // AssignParaStyle(Param)
+  wlcoConvertTextStyles,  // ConvertTextStyles(Param)
+  wlcoConvertParaStyles,  // ConvertParaStyles(Param)
+  wlcoApplyList,          // AssignList(Param, ListLevel, StartFrom, RestartNumbering)
+  wlcoRemoveLists,        // DropLists()
+};
+struct TWLCellOperationArgs {
+  int Param = 0;
+  int ListLevel = 0;
+  int StartFrom = 1;
+  bool RestartNumbering = false;
+};
+class IWLCellOperationTarget {
+public:
+  virtual ~IWLCellOperationTarget() = default;
+  // False when nothing ran.
+  virtual bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args,
+                                  bool OnlySelected) = 0;
+};
+
 using TWLChangingEvent = std::function<void(TCustomWordloom& Sender, bool& CanEdit)>;
 
 class TWLEditWLData : public TWordloomWLData {
@@ -244,8 +267,13 @@ public:
   void ClearFormatted() override;
 
   // ---------------------------------------------------------------- table hooks
-  // The table item holding the caret with a cell selection or a cell editor (-1: none).
-  virtual int GetCaretTableItemNo() const { return -1; }
+  // The table item holding the caret with a cell selection or a cell editor (-1: none): by
+  // default the item that announced a cell selection here, while the caret stands on it.
+  virtual int GetCaretTableItemNo() const;
+  // Set by a table while it holds a cell selection (nullptr: none; not owned).
+  const TCustomWLItemInfo* CellSelectionItem = nullptr;
+  // With a cell selection the style operations go to every selected cell; true when it went.
+  bool ApplyToCellSelection(TWLCellOperation Operation, const TWLCellOperationArgs& Args);
   // An open in-place cell editor's document (operations forward to it).
   virtual TWLEditWLData* GetInplaceEditor() const { return nullptr; }
   // The cell editor closes its pending group before the root begins one.

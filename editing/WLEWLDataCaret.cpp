@@ -21,6 +21,24 @@ bool IsMarkerDraw(const TWLEditWLData& d, int DrawNo) {
 
 }  // namespace
 
+int TWLEditWLData::GetCaretTableItemNo() const {
+  if (!CellSelectionItem) return -1;
+  if (CaretDrawIndex >= 0 && CaretDrawIndex < DrawItemList.Count()) {
+    const int i = DrawItemList[CaretDrawIndex]->ItemNo;
+    if (GetItem(i) == CellSelectionItem) return i;
+  }
+  return -1;
+}
+
+bool TWLEditWLData::ApplyToCellSelection(TWLCellOperation Operation, const TWLCellOperationArgs& Args) {
+  const int table = GetCaretTableItemNo();
+  if (table < 0 || GetInplaceEditor()) return false;
+  auto* target = dynamic_cast<IWLCellOperationTarget*>(GetItem(table));
+  if (!target) return false;
+  target->ApplyCellOperation(Operation, Args, true);
+  return true;
+}
+
 int TWLEditWLData::CaretItemIndex() const {
   const int table = GetCaretTableItemNo();
   if (table >= 0) return table;

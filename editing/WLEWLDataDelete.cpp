@@ -138,7 +138,9 @@ bool TWLEditWLData::DeleteSelection() {
           if (GetItem(S)->GetContinuesPara()) StepSetParagraphStart(S, false, sParaNo);
           if (sFlags & wlifLineBreak) StepSetLineBreak(S, true);
         }
-        if ((sFlags & wlifPageBreakBefore) && !GetItem(S)->GetPageBreakBefore()) StepSetPageBreak(S, true);
+        // The first paragraph's page break, not the joined one's.
+        if (((sFlags & wlifPageBreakBefore) != 0) != GetItem(S)->GetPageBreakBefore())
+          StepSetPageBreak(S, (sFlags & wlifPageBreakBefore) != 0);
       }
       caretOffset = IsTextItem(S) ? 1 : 0;
     } else if (sStartsPara && !(rest && sStartsLine)) {
@@ -165,9 +167,10 @@ bool TWLEditWLData::DeleteSelection() {
     StepAddCheckpoint(S, std::move(keptCp));
   // The joined paragraph keeps the first paragraph's style.
   const int pf = ParagraphFirstItem(caretItem), pl = ParagraphLastItem(caretItem);
+  const int want = joined ? sParaNo : GetItem(pf)->ParaNo;
   for (int i = pf; i <= pl; ++i)
-    if (GetItem(i)->ParaNo != GetItem(pf)->ParaNo) {
-      StepSetParaNo(pf, pl, GetItem(pf)->ParaNo);
+    if (GetItem(i)->ParaNo != want) {
+      StepSetParaNo(pf, pl, want);
       break;
     }
   if (CanMerge(caretItem, false)) {
@@ -434,7 +437,6 @@ bool TWLEditWLData::DeleteParaStart() {
 // ---------------------------------------------------------------- Delete
 
 bool TWLEditWLData::DeleteForward(bool Ctrl) {
-  (void)Ctrl;
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->DeleteForward(Ctrl);
   if (HasSelection(*this)) return DeleteSelection();
   if (!PrepareChange()) return false;

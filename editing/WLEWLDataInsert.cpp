@@ -148,7 +148,8 @@ bool TWLEditWLData::InsertTextWithTag(std::string_view Text, const std::string& 
   auto item = std::make_unique<TWLTextItemInfo>();
   item->StyleNo = GetCurrentTextStyle();
   item->Tag = Tag;
-  const int k = InsertItemAtCaret(TextToStyleStorage(*this, item->StyleNo, plain), std::move(item), false);
+  std::string storage = TextToStyleStorage(*this, item->StyleNo, plain);
+  const int k = InsertItemAtCaret(std::move(storage), std::move(item), false);
   EndInsertion(k >= 0);
   return k >= 0;
 }
@@ -175,34 +176,37 @@ bool TWLEditWLData::InsertSegments(std::vector<TInsertSegment> Segs, bool CaretB
     FinishReformat();
     return false;
   }
+  // The rest go in as one batch: inserting them one by one would move the tail of a long document
+  // once per line.
   const int paraNo = GetCurrentParaStyle();
-  int at = k + 1;
+  int lastPara = GetItem(k)->ParaNo;
   bool markers = false;
+  TWLItemList batch;
   for (size_t s = 1; s < Segs.size(); ++s) {
     TWLItemEntry e = makeText(Segs[s].Text);
     TCustomWLItemInfo& it = *e.Item;
     switch (static_cast<TSegmentStart>(Segs[s].Start)) {
       case ssTab: {
         auto tab = std::make_unique<TWLTabItemInfo>(style);
-        tab->ParaNo = GetItem(at - 1)->ParaNo;
+        tab->ParaNo = lastPara;
         tab->SetContinuesPara(true);
-        InsertItemAsIs(at++, std::string(), std::move(tab));
-        it.ParaNo = GetItem(at - 1)->ParaNo;
+        batch.emplace_back(std::string(), std::move(tab));
+        it.ParaNo = lastPara;
         it.SetContinuesPara(true);
         break;
       }
       case ssLine:
-        it.ParaNo = GetItem(at - 1)->ParaNo;
+        it.ParaNo = lastPara;
         it.SetLineBreak(true);
         break;
       default: {
         const bool pageBreak = Segs[s].Start == ssPageBreak && AcceptsPageBreaks();
-        it.ParaNo = paraNo;
+        it.ParaNo = lastPara = paraNo;
         if (listPara) {
           auto copy = MakeMarkerCopy(paraFirst);
           copy->ParaNo = paraNo;
           copy->SetPageBreakBefore(pageBreak);
-          InsertItemAsIs(at++, std::string(), std::move(copy));
+          batch.emplace_back(std::string(), std::move(copy));
           it.SetContinuesPara(true);
           markers = true;
         } else {
@@ -211,9 +215,14 @@ bool TWLEditWLData::InsertSegments(std::vector<TInsertSegment> Segs, bool CaretB
         break;
       }
     }
-    InsertItemAsIs(at++, std::move(e.Text), std::move(e.Item));
+    batch.push_back(std::move(e));
   }
-  if (at > k + 1) StepInsertItems(k + 1, at - (k + 1));
+  const int added = static_cast<int>(batch.size());
+  if (added > 0) {
+    InsertItemsAsIs(k + 1, std::move(batch));
+    StepInsertItems(k + 1, added);
+  }
+  const int at = k + 1 + added;
   int last = at - 1;
   // The text after the insertion point belongs to the last inserted paragraph now.
   const int lastFirst = ParagraphFirstItem(last), lastEnd = ParagraphLastItem(last);
@@ -318,7 +327,8 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
   const bool beforeParaStart = index < before && GetItem(index)->StartsParagraph();
   int end = index;
   TWLBackgroundInfo background;
-  const bool ok = ReadWLF(Data, end, nullptr, &background, false);
+  TWLLayoutInfo layout;
+  const bool ok = ReadWLF(Data, end, &layout, &background, false);
   const int count = ItemCount() - before;
   // A background colour carried by the fragment becomes the editor's.
   if (background.Color != clNone) GetControl().SetColor(background.Color);
@@ -346,6 +356,17 @@ bool TWLEditWLData::InsertWLF(std::string_view Data) {
       f->ItemFlags = static_cast<TWLItemFlags>(f->ItemFlags & ~(wlifContinuesPara | wlifLineBreak));
     }
     const int last = index + count - 1;
+    // A fragment saved from inside a paragraph joins the caret's paragraph at its start, and one
+    // that ended with its paragraph leaves the text after it a paragraph of its own.
+    if (layout.Loaded && layout.StartsMidParagraph && index > 0 && GetItem(index)->StartsParagraph() &&
+        !GetItem(index)->QueryFlag(wliqFullLine) && GetItem(index)->StyleNo != wlkListMarker &&
+        !GetItem(index - 1)->QueryFlag(wliqFullLine) && !HasPersistentCheckpoint(index))
+      UnsetLineStart(index);
+    if (layout.Loaded && !layout.EndsMidParagraph && last + 1 < ItemCount() &&
+        !GetItem(last + 1)->StartsParagraph()) {
+      if (GetItem(last + 1)->GetLineBreak()) StepSetLineBreak(last + 1, false);
+      if (GetItem(last + 1)->GetContinuesPara()) StepSetParagraphStart(last + 1, false, GetItem(last + 1)->ParaNo);
+    }
     for (int b : {last, index}) {
       const int pf = ParagraphFirstItem(b), pl = ParagraphLastItem(b);
       for (int i = pf; i <= pl; ++i)

@@ -18,11 +18,11 @@ const TWLStyleTemplate* TemplateAt(const TWLStyle& Sheet, int TemplateNo) {
 
 void TWLEditWLData::AssignTextStyle(int StyleNo) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->AssignTextStyle(StyleNo);
+  if (ApplyToCellSelection(wlcoTextStyle, {StyleNo})) return;
   const TWLStyle* sheet = GetStyleSheet();
   ApplyToText(
-      [this, sheet, StyleNo](int Style, bool AppliedToText, int) {
+      [sheet, StyleNo](int Style, bool AppliedToText, int) {
         if (AppliedToText && sheet && (sheet->TextStyles[Style].Protection & wlprStyleProtect)) return Style;
-        (void)this;
         return StyleNo;
       },
       false);
@@ -30,6 +30,7 @@ void TWLEditWLData::AssignTextStyle(int StyleNo) {
 
 void TWLEditWLData::ConvertTextStyles(int UserData) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->ConvertTextStyles(UserData);
+  if (ApplyToCellSelection(wlcoConvertTextStyles, {UserData})) return;
   if (!OnStyleConversion) return;
   ApplyToText(
       [this, UserData](int Style, bool AppliedToText, int) {

@@ -20,11 +20,13 @@ void TWLEditWLData::SelectionParagraphs(int& First, int& Last) const {
 
 void TWLEditWLData::AssignParaStyle(int ParaNo) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->AssignParaStyle(ParaNo);
+  if (ApplyToCellSelection(wlcoParaStyle, {ParaNo})) return;
   ApplyToParagraphs([ParaNo](int) { return ParaNo; }, true);
 }
 
 void TWLEditWLData::ConvertParaStyles(int UserData) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->ConvertParaStyles(UserData);
+  if (ApplyToCellSelection(wlcoConvertParaStyles, {UserData})) return;
   if (!OnParaStyleConversion) return;
   ApplyToParagraphs(
       [this, UserData](int Para) {
@@ -58,17 +60,15 @@ void TWLEditWLData::ApplyToParagraphs(const TParaConverter& C, bool SkipProtecte
   std::vector<int> values;
   values.reserve(static_cast<size_t>(last - first + 1));
   bool changed = false;
-  int current = -1, result = -1;
+  int result = -1;
   for (int i = first; i <= last; ++i) {
     const int old = GetItem(i)->ParaNo;
     // A paragraph changes as a whole: its continuing items take its first item's result.
     if (GetItem(i)->StartsParagraph() || i == first) {
-      current = old;
       const bool keep = SkipProtected && (sheet->ParaStyles[old].Options & wlpaoStyleProtect);
       result = keep ? old : C(old);
       if (!sheet->ParaStyles.IsValidIndex(result)) result = old;
     }
-    (void)current;
     values.push_back(result);
     changed = changed || result != old;
   }
@@ -96,11 +96,13 @@ void TWLEditWLData::ApplyToParagraphs(const TParaConverter& C, bool SkipProtecte
 
 void TWLEditWLData::AssignList(int ListIndex, int ListLevel, int StartFrom, bool RestartNumbering) {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->AssignList(ListIndex, ListLevel, StartFrom, RestartNumbering);
+  if (ApplyToCellSelection(wlcoApplyList, {ListIndex, ListLevel, StartFrom, RestartNumbering})) return;
   ApplyLists(0, ListIndex, ListLevel, StartFrom, RestartNumbering, 0);
 }
 
 void TWLEditWLData::DropLists() {
   if (TWLEditWLData* ed = GetInplaceEditor()) return ed->DropLists();
+  if (ApplyToCellSelection(wlcoRemoveLists, {})) return;
   ApplyLists(1, -1, 0, 1, false, 0);
 }
 

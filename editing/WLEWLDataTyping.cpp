@@ -34,7 +34,6 @@ bool TWLEditWLData::TypeChar(std::u16string_view Ch) {
   std::string bytes = IsUnicodeStyle(cur) ? Utf16ToBytes(Ch) : UnicodeToCodePage(GetStyleCodePage(cur), Ch);
   if (bytes.empty()) return false;
   const int units = IsUnicodeStyle(cur) ? static_cast<int>(Ch.size()) : static_cast<int>(bytes.size());
-  (void)units;
   return TypeUnits(std::move(bytes), units);
 }
 

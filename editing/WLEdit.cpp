@@ -272,8 +272,9 @@ void TCustomWordloomEdit::ShowFeedback(TWLCanvas& Canvas) {
     Canvas.TextOutW(x, top, FPreedit);
   }
   if (CaretVisible()) {
+    // Where the caret is now: a paint inside a scroll comes before the scroll's bookkeeping.
     Canvas.SetBrush(TWLBrush{clWindowText, bsSolid});
-    Canvas.FillRect(FCaretRect);
+    Canvas.FillRect(CaretRect());
   }
   PaintDropCaret(Canvas);
 }
@@ -398,7 +399,6 @@ void TCustomWordloomEdit::MouseDown(const TWLMouseEvent& Event) {
   TCustomWordloom::MouseDown(Event);
 }
 
-void TCustomWordloomEdit::MouseUp(const TWLMouseEvent& Event) { TCustomWordloom::MouseUp(Event); }
 
 // ---------------------------------------------------------------- input-method composition
 

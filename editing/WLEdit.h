@@ -215,7 +215,6 @@ public:
   bool KeyPress(const std::u16string& Text) override;
   void KeyUp(int Key, TShiftState Shift);
   void MouseDown(const TWLMouseEvent& Event) override;
-  void MouseUp(const TWLMouseEvent& Event) override;
   void DoEnter(bool ByTab, bool Backward) override;
   void DoExit() override;
   void TimerTick(int Id) override;
@@ -238,8 +237,11 @@ protected:
 private:
   // The editable document behind the viewer's (WLEditOps.cpp).
   static std::unique_ptr<TWordloomWLData> MakeEditDocument(TCustomWordloom& Control);
-  // After an edit: the caret is scrolled into view, the caption and commands follow.
+  // After an edit: the caret is scrolled into view.
   void AfterEdit();
+  // Runs an edit at the caret, repainting what changed and moving what only moved.
+  void RunEdit(const std::function<void()>& Op);
+  bool HasBackgroundPicture() const;
   // Editing operations of the document (each opens and closes the gate itself).
   bool PrepareChange();
   // Typed text (one undo group with the deletion of the selection it replaces).
@@ -305,8 +307,6 @@ private:
   TRect FCaretRect;
   std::u16string FPreedit;
   int FPreeditCursor = 0;
-  // The key of the last key down was handled there: its character event is dropped.
-  bool FKeyHandled = false;
   // The current move extends the selection (Shift held).
   bool FShiftMove = false;
   int FCaretUpdates = 0;

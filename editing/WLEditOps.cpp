@@ -3,16 +3,49 @@
 #include "editing/WLEWLData.h"
 #include "editing/WLEWLDataFormat.h"
 #include "editing/WLEdit.h"
+#include "engine/WLItem.h"
 #include "engine/WLStyle.h"
 #include "engine/WLStyleFormat.h"
 #include "platform/CodePage.h"
+#include "platform/WLGraphic.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
+
+TWLDrawLineInfo DI(const TCustomWLFormattedData& d, int i) { return *d.DrawItemList[i]; }
 
 // The editable document of an editor control: its caret updates and changes reach the control.
 class TWLEditorDocument : public TWLEditWLData {
 public:
   explicit TWLEditorDocument(TCustomWordloom& Control) : TWLEditWLData(Control) {}
+
+  // While an edit runs its repaint requests are collected, so that the editor can move what
+  // only moved instead of painting it again.
+  bool Collecting = false;
+  bool CollectedAll = false;
+  bool HaveCollected = false;
+  TRect Collected;
+  void InvalidateRect(const TRect& R) override {
+    if (!Collecting) return TWLEditWLData::InvalidateRect(R);
+    if (R.IsEmpty()) return;
+    if (!HaveCollected) {
+      Collected = R;
+    } else {
+      Collected.Left = std::min(Collected.Left, R.Left);
+      Collected.Top = std::min(Collected.Top, R.Top);
+      Collected.Right = std::max(Collected.Right, R.Right);
+      Collected.Bottom = std::max(Collected.Bottom, R.Bottom);
+    }
+    HaveCollected = true;
+  }
+  void InvalidateAll() override {
+    if (Collecting)
+      CollectedAll = true;
+    else
+      TWLEditWLData::InvalidateAll();
+  }
 
 protected:
   TCustomWordloomEdit& Editor() { return static_cast<TCustomWordloomEdit&>(GetControl()); }
@@ -47,6 +80,88 @@ std::unique_ptr<TWordloomWLData> TCustomWordloomEdit::MakeEditDocument(TCustomWo
 bool TCustomWordloomEdit::PrepareChange() { return EditData().PrepareChange(false); }
 
 void TCustomWordloomEdit::AfterEdit() { ScrollCaretIntoView(); }
+
+// The viewer keeps an empty bitmap object as its background when picture classes are registered
+// (as in the program): only a picture with pixels paints under the text.
+bool TCustomWordloomEdit::HasBackgroundPicture() const {
+  const TWLGraphic* g = GetBackgroundBitmap();
+  return g && !g->Empty();
+}
+
+// An edit at the caret with no selection changes the caret's paragraph (and its neighbours
+// before it); the paragraphs after it only move. Their pixels are moved (ScrollRect) and only
+// the changed strip is painted again; anything unexpected repaints all that was asked.
+void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
+  auto& doc = static_cast<TWLEditorDocument&>(EditData());
+  IWLViewerHost* h = GetHost();
+  if (!h || doc.Collecting) {
+    Op();
+    return;
+  }
+  auto drawTop = [&](const TCustomWLItemInfo* item) {
+    int d = item->DrawItemNo.Get();
+    return d >= 0 && d < doc.DrawItemList.Count() ? DI(doc, d).Top : -1;
+  };
+  const TCustomWLItemInfo* next = nullptr;
+  int nextNo = -1, oldTop = -1;
+  // Moved pixels are right only over a plain background (a picture's tiles follow document y)
+  // and without soft page-break marks (the gate drops them).
+  const bool simple = !HasSelection() && CaretItemNo() >= 0 && !RepaintsOnScroll() &&
+                      GetBackgroundStyle() == bsNoBitmap && !HasBackgroundPicture() && !doc.SoftPageBreaks;
+  if (simple) {
+    nextNo = doc.ParagraphLastItem(CaretItemNo()) + 1;
+    if (nextNo < doc.ItemCount()) {
+      next = doc.GetItem(nextNo);
+      oldTop = drawTop(next);
+    }
+  }
+  const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth, oldCount = doc.ItemCount();
+  doc.Collecting = true;
+  doc.CollectedAll = doc.HaveCollected = false;
+  try {
+    Op();
+  } catch (...) {
+    doc.Collecting = false;
+    h->Invalidate();
+    throw;
+  }
+  doc.Collecting = false;
+  if (!doc.CollectedAll && !doc.HaveCollected) return;
+  bool ok = simple && doc.HaveCollected && GetScrollX() == sx && GetScrollY() == sy && doc.DocumentWidth == width;
+  int newTop = -1;
+  if (ok && next) {
+    // The following paragraph must still be there, untouched: the same item starting a paragraph.
+    // The edit happened before it, so its index moved by the change in item count.
+    const int k = nextNo + doc.ItemCount() - oldCount;
+    ok = k >= 0 && k < doc.ItemCount() && doc.GetItem(k) == next && next->StartsParagraph() && oldTop >= 0;
+    if (ok) newTop = drawTop(next);
+    ok = ok && newTop >= 0;
+  }
+  const int cw = ClientWidth(), ch = ClientHeight();
+  TRect strip = doc.Collected;
+  if (ok && strip.Top < 0) strip.Top = 0;
+  if (ok && next && oldTop - sy < ch && newTop != oldTop) {
+    const int oldC = oldTop - sy, newC = newTop - sy;
+    ok = oldC >= 0 && newC >= 0 && strip.Top <= std::min(oldC, newC);
+    if (ok) {
+      // Down: what followed moves from oldC to newC; up: from oldC back to newC.
+      h->ScrollRect(Rect(0, std::min(oldC, newC), cw, ch), 0, newTop - oldTop);
+      h->InvalidateRect(Rect(0, strip.Top, cw, std::min(newC, ch)));
+      return;
+    }
+  } else if (ok && next) {
+    // Nothing visible moved: the changed strip, up to where the next paragraph starts (below the
+    // window, moving up into it: down to the bottom).
+    int bottom = newTop == oldTop ? std::clamp(newTop - sy, strip.Top, ch) : ch;
+    h->InvalidateRect(Rect(0, strip.Top, cw, bottom));
+    return;
+  } else if (ok) {
+    // The last paragraph changed: down to the window's bottom (the old end may be lower).
+    h->InvalidateRect(Rect(0, strip.Top, cw, ch));
+    return;
+  }
+  h->Invalidate();
+}
 
 void TCustomWordloomEdit::EnsureNotEmpty() {
   if (GetStyle() && GetHost() && GetScrollStep() > 0) EditData().EnsureCaret();
@@ -103,20 +218,24 @@ void TCustomWordloomEdit::TypeText(const std::u16string& Text) {
     int cp = d.GetStyleCodePage(cur);
     if (CodePageToUnicode(cp, UnicodeToCodePage(cp, Text)) != Text) SwitchToUnicodeStyle();
   }
-  if (IsOneCharacter(Text))
-    d.TypeChar(Text);
-  else
-    d.InsertTextUnicode(Text);
+  RunEdit([&] {
+    if (IsOneCharacter(Text))
+      d.TypeChar(Text);
+    else
+      d.InsertTextUnicode(Text);
+  });
   AfterEdit();
 }
 
 void TCustomWordloomEdit::TypeTab() {
   TWLEditWLData& d = EditData();
   TWLStyle* sheet = GetStyle();
-  if (sheet && sheet->SpacesInTab > 0)
-    d.InsertText(std::string(size_t(sheet->SpacesInTab), ' '));
-  else
-    d.InsertTab();
+  RunEdit([&] {
+    if (sheet && sheet->SpacesInTab > 0)
+      d.InsertText(std::string(size_t(sheet->SpacesInTab), ' '));
+    else
+      d.InsertTab();
+  });
   AfterEdit();
 }
 
@@ -127,17 +246,17 @@ bool TCustomWordloomEdit::DeleteSelectionOp() {
 }
 
 void TCustomWordloomEdit::DeleteBackwardOp(bool Ctrl) {
-  EditData().DeleteBackward(Ctrl);
+  RunEdit([&] { EditData().DeleteBackward(Ctrl); });
   AfterEdit();
 }
 
 void TCustomWordloomEdit::DeleteForwardOp(bool Ctrl) {
-  EditData().DeleteForward(Ctrl);
+  RunEdit([&] { EditData().DeleteForward(Ctrl); });
   AfterEdit();
 }
 
 void TCustomWordloomEdit::NewParagraphOp(bool Shift) {
-  EditData().NewParagraph(Shift);
+  RunEdit([&] { EditData().NewParagraph(Shift); });
   AfterEdit();
 }
 

@@ -471,6 +471,12 @@ public:
   void Clear();
   // Drops the last group (a refused edit's empty group; the mend after a failed group).
   void DropLast();
+  // Moves the groups out, or in at the end (a table hands the steps made in its cells
+  // between hidden editors and its own records).
+  std::vector<std::unique_ptr<TWLUndoInfos>> TakeGroups() { return std::move(FGroups); }
+  void PutGroups(std::vector<std::unique_ptr<TWLUndoInfos>> Groups) {
+    for (auto& g : Groups) FGroups.push_back(std::move(g));
+  }
   // The document items kept in records were renumbered (style sheet); nothing to do for items.
 
 private:

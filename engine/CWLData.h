@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/CWLDataTypes.h"
+#include "engine/WLItemList.h"
 #include "engine/WLItemTypes.h"
 
 class TCustomWLItemInfo;
@@ -17,18 +18,7 @@ class TWLGraphic;
 class TWLImageList;
 class TWLStyle;
 
-// The string beside an item: the text of a text item (8-bit, or UTF-16LE bytes with
-// wlifUnicode), the name of any other item.
-struct TWLItemEntry {
-  std::string Text;
-  std::unique_ptr<TCustomWLItemInfo> Item;
-  TWLItemEntry();
-  TWLItemEntry(std::string Text, std::unique_ptr<TCustomWLItemInfo> Item);
-  TWLItemEntry(TWLItemEntry&&) noexcept = default;
-  TWLItemEntry& operator=(TWLItemEntry&&) noexcept;
-  ~TWLItemEntry();
-};
-using TWLItemList = std::vector<TWLItemEntry>;
+
 
 class TCustomWLData {
 public:

@@ -55,6 +55,12 @@ public:
   }
 
   void Run(TView u) {
+    Feed(u);
+    Finish();
+  }
+
+  // Text in pieces: each piece but the last ends right after a line's end.
+  void Feed(TView u) {
     size_t segStart = 0;
     const size_t n = u.size();
     for (size_t i = 0; i < n; ++i) {
@@ -98,6 +104,15 @@ public:
       segStart = i + 1;
     }
     Take(u.substr(segStart));
+  }
+
+  // The text of the line still open, copied out of the caller's buffer.
+  void Keep() {
+    Buf.append(Pending);
+    Pending = TView();
+  }
+
+  void Finish() {
     Flush();
     if (!Started && !Continuing) EmitText(TView());
   }
@@ -333,45 +348,29 @@ bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int 
   }
 }
 
-bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, int ParaNo, size_t PartItems,
-                       const std::function<void()>& Part) {
-  try {
-    Doc.Clear();
-    const int other = ParaNo >= 0 ? ParaNo : 0;  // as an empty document appends
-    // The same decoding as opening the file: marks, then UTF-16 by its zero bytes, then UTF-8,
-    // else Windows-1252.
-    std::u16string u;
-    size_t start = 0;
-    switch (DetectTextEncoding(Bytes)) {
-      case TWLTextEncoding::Utf16LE:
-      case TWLTextEncoding::Utf16BE: {
-        std::string even(Bytes);
-        if (even.size() % 2 != 0) {
-          even.pop_back();
-          even += DetectTextEncoding(Bytes) == TWLTextEncoding::Utf16LE ? "\xFD\xFF" : "\xFF\xFD";
-        }
-        u = BytesToUtf16(even);
-        if (!u.empty() && u[0] == 0xFEFF) {
-          start = 1;
-        } else if (!u.empty() && u[0] == 0xFFFE) {
-          for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
-          start = 1;
-        }
-        break;
-      }
-      case TWLTextEncoding::Utf8:
-        u = Utf8ToUtf16(Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? Bytes.substr(3) : Bytes);
-        break;
-      case TWLTextEncoding::Windows1252:
-        u = CodePageToUnicode(1252, Bytes);
-        break;
-    }
-    TMultilineAppender<char16_t> a(Doc, StyleNo, ParaNo, other, {}, false);
-    a.Part = &Part;
-    a.PartItems = PartItems;
-    a.Run(std::u16string_view(u).substr(start));
-    return true;
-  } catch (const std::exception&) {
-    return false;
+struct TWLTextPartsImport::TImpl {
+  TImpl(TCustomWLData& Doc, int StyleNo, int ParaNo, size_t PartItems, std::function<void()> Part)
+      : PartFn(std::move(Part)),
+        // ParaNoForAppend on an empty document.
+        Appender(Doc, StyleNo, ParaNo, ParaNo >= 0 ? ParaNo : 0, {}, false) {
+    Appender.Part = &PartFn;
+    Appender.PartItems = PartItems;
   }
+  std::function<void()> PartFn;
+  TMultilineAppender<char16_t> Appender;
+};
+
+TWLTextPartsImport::TWLTextPartsImport(TCustomWLData& Doc, int StyleNo, int ParaNo, size_t PartItems,
+                                       std::function<void()> Part) {
+  Doc.Clear();
+  F = std::make_unique<TImpl>(Doc, StyleNo, ParaNo, PartItems, std::move(Part));
 }
+
+TWLTextPartsImport::~TWLTextPartsImport() = default;
+
+void TWLTextPartsImport::Feed(std::u16string_view Units) {
+  F->Appender.Feed(Units);
+  F->Appender.Keep();
+}
+
+void TWLTextPartsImport::Finish() { F->Appender.Finish(); }

@@ -10,7 +10,8 @@ namespace {
 void Renumber(const TCustomWLData& Doc, const TWLStyle& Sheet, const TWLEarlierMarkers* Earlier) {
   std::vector<TWLMarkerItemInfo*> markers;
   for (int i = 0; i < Doc.ItemCount(); ++i)
-    if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(Doc.GetItem(i))) markers.push_back(m);
+    if (Doc.GetItem(i)->StyleNo == wlkListMarker)
+      if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(Doc.GetItem(i))) markers.push_back(m);
   if (!markers.empty()) RenumberAllMarkers(Sheet, markers, Earlier);
   size_t before = 0;
   for (int i = 0; i < Doc.ItemCount(); ++i) {

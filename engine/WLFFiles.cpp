@@ -136,17 +136,32 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
   return false;
 }
 
+namespace {
+
+// The end of the slice of 8-bit text starting at From that reaches at least Want bytes: right
+// after a line feed that ends its line (no carriage return follows it, which would pair with
+// it), or the end of the text.
+size_t SliceEnd(std::string_view Bytes, size_t From, size_t Want) {
+  for (size_t p = From + Want; p < Bytes.size(); ++p)
+    if (Bytes[p - 1] == '\n' && Bytes[p] != '\r') return p;
+  return Bytes.size();
+}
+
+}  // namespace
+
 bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat Format, std::string& Out, int StyleNo,
-                      int ParaNo, size_t PartItems) {
+                      int ParaNo, size_t PartItems, TWLLoadResult* Result, size_t SliceBytes) {
   if (Format != TWLSaveFormat::BinaryWLF && Format != TWLSaveFormat::TextWLF) return false;
+  if (IsWLFBytes(Bytes)) return false;
   const size_t start = Out.size();
+  TWLLoadResult r;
   bool ok = true;
+  const TWLFOptions old = Doc.GetWLFOptions();
   try {
     Doc.Clear();
     // What comes before the items, written from the empty document; then the items part by part.
     ok = SaveDocumentToBytes(Doc, Format, Out);
     if (ok) Out.reserve(Out.size() + Bytes.size() + Bytes.size() / 8 + 4096);
-    const TWLFOptions old = Doc.GetWLFOptions();
     Doc.SetWLFOptions(Format == TWLSaveFormat::BinaryWLF ? TWLFOptions(old | wlfoSaveBinary)
                                                         : TWLFOptions(old & ~wlfoSaveBinary));
     // The last item stays: what follows it is added as after it in the whole document.
@@ -155,13 +170,56 @@ bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat 
       if (ok && !WriteWLFItemRecords(Doc, Out, 0, n - 2)) ok = false;
       Doc.DeleteItems(0, n - 1);
     };
-    if (ok) ok = ImportTextInParts(Doc, Bytes, StyleNo, ParaNo, std::max<size_t>(PartItems, 2), part);
+    TWLTextPartsImport import(Doc, StyleNo, ParaNo, std::max<size_t>(PartItems, 2), part);
+    // The text's units as LoadDocumentFromBytes reads them.
+    r.Encoding = DetectTextEncoding(Bytes);
+    switch (r.Encoding) {
+      case TWLTextEncoding::Utf16LE:
+      case TWLTextEncoding::Utf16BE: {
+        r.Format = TWLDocumentFormat::UnicodeText;
+        std::u16string u;
+        if (Bytes.size() % 2 == 0) {
+          u = BytesToUtf16(Bytes);
+        } else {
+          std::string even(Bytes.substr(0, Bytes.size() - 1));
+          even += r.Encoding == TWLTextEncoding::Utf16LE ? "\xFD\xFF" : "\xFF\xFD";
+          r.OddByteReplaced = true;
+          u = BytesToUtf16(even);
+        }
+        size_t from = 0;
+        if (!u.empty() && u[0] == 0xFEFF) {
+          from = 1;
+        } else if (!u.empty() && u[0] == 0xFFFE) {
+          for (char16_t& c : u) c = static_cast<char16_t>((c >> 8) | (c << 8));
+          from = 1;
+        }
+        import.Feed(std::u16string_view(u).substr(from));
+        break;
+      }
+      case TWLTextEncoding::Utf8:
+      case TWLTextEncoding::Windows1252: {
+        r.Format = TWLDocumentFormat::AnsiText;
+        const bool utf8 = r.Encoding == TWLTextEncoding::Utf8;
+        const std::string_view body = utf8 && Bytes.substr(0, 3) == "\xEF\xBB\xBF" ? Bytes.substr(3) : Bytes;
+        // A slice of text at a time, cut where a line ends (a line feed is one byte in both).
+        for (size_t from = 0; from < body.size();) {
+          const size_t end = SliceEnd(body, from, std::max<size_t>(SliceBytes, 1));
+          const std::string_view slice = body.substr(from, end - from);
+          import.Feed(utf8 ? Utf8ToUtf16(slice) : CodePageToUnicode(1252, slice));
+          from = end;
+        }
+        break;
+      }
+    }
+    import.Finish();
     if (ok && !WriteWLFItemRecords(Doc, Out, 0, Doc.ItemCount() - 1)) ok = false;
-    Doc.SetWLFOptions(old);
   } catch (const std::exception&) {
     ok = false;
   }
+  Doc.SetWLFOptions(old);
   Doc.Clear();
   if (!ok) Out.resize(start);
+  r.Ok = ok;
+  if (Result) *Result = r;
   return ok;
 }

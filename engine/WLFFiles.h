@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -65,17 +66,32 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
 // checkpoint). False (Out unchanged) on failure.
 bool WriteWLFItemRecords(TCustomWLData& Doc, std::string& Out, int First, int Last);
 
-// Plain text as LoadDocumentFromBytes reads it (DetectUnicodeBytes decides 8-bit or UTF-16),
-// handed over in parts: whenever a line ends with at least PartItems items in Doc, Part is
-// called and takes out all items but the last (which the next line's item follows as in a
-// whole import). Doc is cleared first. False when the text cannot be read.
-bool ImportTextInParts(TCustomWLData& Doc, std::string_view Bytes, int StyleNo, int ParaNo, size_t PartItems,
-                       const std::function<void()>& Part);
+// Plain text appended to an emptied document as ImportTextUnicode appends it, in pieces that
+// end right after a line's end (the last may end anywhere), then Finish. Whenever a line ends
+// with at least PartItems items in the document, Part is called and takes out all items but
+// the last (which the next line's item follows as in a whole import).
+class TWLTextPartsImport {
+public:
+  TWLTextPartsImport(TCustomWLData& Doc, int StyleNo, int ParaNo, size_t PartItems, std::function<void()> Part);
+  ~TWLTextPartsImport();
+  TWLTextPartsImport(const TWLTextPartsImport&) = delete;
+  TWLTextPartsImport& operator=(const TWLTextPartsImport&) = delete;
+  void Feed(std::u16string_view Units);
+  void Finish();
 
-// Plain text straight to WLF (BinaryWLF or TextWLF) in bounded memory: the text is imported and
-// written PartItems items at a time, so the document never holds more than one part. Reading
-// the result gives the document LoadDocumentFromBytes and SaveDocumentToBytes would give (the
-// records may be grouped differently where the parts meet). Doc gives the style sheet and
-// options and is left empty. False (Out unchanged) on failure.
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> F;
+};
+
+// Plain text (not WLF) straight to WLF (BinaryWLF or TextWLF) in bounded memory: the text is
+// decoded and imported a slice at a time and written PartItems items at a time, so neither the
+// whole text's units nor the whole document are ever held. Reading the result gives the
+// document LoadDocumentFromBytes and SaveDocumentToBytes would give (text records may be
+// grouped differently where parts meet). Doc gives the style sheet and options and is left
+// empty. Result (when given) tells the encoding and a replaced half character. 8-bit text is
+// decoded SliceBytes at a time (at least; slices end where lines end). False (Out unchanged) on
+// failure.
 bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat Format, std::string& Out,
-                      int StyleNo = 0, int ParaNo = 0, size_t PartItems = 4096);
+                      int StyleNo = 0, int ParaNo = 0, size_t PartItems = 4096, TWLLoadResult* Result = nullptr,
+                      size_t SliceBytes = size_t(1) << 20);

@@ -81,6 +81,8 @@ std::string THTMLWriterImpl::ParagraphAttributes(int ParaNo, bool PageBreak, boo
 
 void THTMLWriterImpl::CloseParagraph(TBodyState& S) {
   if (!S.ParaTag) return;
+  // An empty paragraph keeps its line, as an empty <p> has no height.
+  if (Out->size() == S.ParaContentStart) Write(XHTML() ? "<br />" : "<br>");
   Write("</");
   Write(S.ParaTag);
   Write(">\n");
@@ -151,9 +153,22 @@ void THTMLWriterImpl::OpenParagraph(const TCustomWLData& Doc, int ItemNo, TBodyS
   Write(S.ParaTag);
   Write(ParagraphAttributes(para, pageBreak, false));
   Write(">");
+  S.ParaContentStart = Out->size();
 }
 
 void THTMLWriterImpl::OpenPlainFont(int StyleNo, std::string& Closing) {
+  // The tags of a style are the same for every run: made once per export.
+  if (static_cast<size_t>(StyleNo) >= PlainTags.size()) PlainTags.resize(static_cast<size_t>(StyleNo) + 1);
+  TPlainTags& cached = PlainTags[static_cast<size_t>(StyleNo)];
+  if (!cached.Made) {
+    MakePlainTags(StyleNo, cached.Open, cached.Close);
+    cached.Made = true;
+  }
+  Write(cached.Open);
+  Closing = cached.Close;
+}
+
+void THTMLWriterImpl::MakePlainTags(int StyleNo, std::string& Opening, std::string& Closing) const {
   const TFontInfo& f = Sheet->TextStyles[StyleNo];
   const TFontInfo* base = (Options & wlsoDefault0Style) ? &Sheet->TextStyles[0] : nullptr;
   if (base && StyleNo == 0) return;  // style 0 is the page's own font
@@ -166,7 +181,7 @@ void THTMLWriterImpl::OpenPlainFont(int StyleNo, std::string& Closing) {
     font += " color=\"" + HTMLColor(f.Color) + "\"";
   if (!base || base->FontName != f.FontName) font += " face=\"" + HTMLAttr(f.FontName) + "\"";
   if (!font.empty()) {
-    Write("<font" + font + ">");
+    Opening = "<font" + font + ">";
     Closing = "</font>";
   }
   struct TTag {
@@ -179,7 +194,7 @@ void THTMLWriterImpl::OpenPlainFont(int StyleNo, std::string& Closing) {
                        {f.VShift < 0, "<sub>", "</sub>"},                 {f.VShift > 0, "<sup>", "</sup>"}};
   for (const TTag& t : tags)
     if (t.On) {
-      Write(t.Open);
+      Opening += t.Open;
       Closing.insert(0, t.Close);
     }
 }

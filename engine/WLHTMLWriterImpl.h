@@ -34,6 +34,7 @@ private:
   };
   struct TBodyState {
     const char* ParaTag = nullptr;  // open "p" or "div" (list items are closed by the lists)
+    size_t ParaContentStart = 0;    // where the open paragraph's content starts in the output
     std::vector<TOpenList> Lists;
   };
 
@@ -56,6 +57,7 @@ private:
   void WriteTextRun(const TCustomWLData& Doc, int ItemNo, std::string_view Piece);
   void WriteRunText(const TCustomWLData& Doc, int ItemNo, int StyleNo, std::string_view Piece);
   void OpenPlainFont(int StyleNo, std::string& Closing);
+  void MakePlainTags(int StyleNo, std::string& Opening, std::string& Closing) const;
   std::string LinkStart(const TCustomWLData& Doc, int ItemNo, const std::string& ClassAttr);
   void WriteAnchor(const std::string& Name);
 
@@ -70,4 +72,9 @@ private:
   int CheckpointNo = 0;
   int PictureCounter = 0;
   std::map<const TWLGraphic*, std::string> PictureSources;
+  struct TPlainTags {
+    bool Made = false;
+    std::string Open, Close;
+  };
+  std::vector<TPlainTags> PlainTags;
 };

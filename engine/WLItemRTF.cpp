@@ -1,5 +1,5 @@
 // The RTF of the built-in non-text items.
-#include <cstdio>
+#include <charconv>
 
 #include "engine/CWLData.h"
 #include "engine/WLItemImageList.h"
@@ -13,8 +13,8 @@ int TWLRTFSaveContext::Twips(int Pixels) const { return SaturateToInt32(RoundHal
 
 void TWLRTFSaveContext::WriteInt(int Value) const {
   char buf[16];
-  int n = std::snprintf(buf, sizeof buf, "%d", Value);
-  Out->append(buf, static_cast<size_t>(n));
+  char* end = std::to_chars(buf, buf + sizeof buf, Value).ptr;
+  Out->append(buf, static_cast<size_t>(end - buf));
 }
 
 void TCustomWLItemInfo::SaveRTF(TWLRTFSaveContext&, const TCustomWLData&, int, const std::string&) const {}

@@ -31,6 +31,11 @@ public:
   int Twips(int Pixels) const;
   void Write(std::string_view S) const { Out->append(S); }
   void WriteInt(int Value) const;
+  // A control word with its number ("\\fs" and 20 make "\\fs20").
+  void Word(const char* Name, int Value) const {
+    Out->append(Name);
+    WriteInt(Value);
+  }
 
   // The colour's index in the colour table (0: automatic, also for colours never collected).
   virtual int ColorIndex(TColor Color) const = 0;

@@ -82,6 +82,9 @@ public:
   virtual void Update() = 0;
   // Moves the client contents by (dx, dy) pixels and invalidates the uncovered strip.
   virtual void ScrollContents(int dx, int dy) = 0;
+  // The same for the pixels inside client rectangle Rect only. A host that cannot move pixels
+  // repaints Rect.
+  virtual void ScrollRect(const TRect& Rect, int /*dx*/, int /*dy*/) { InvalidateRect(Rect); }
 
   // Scroll bars. The thickness of a bar is what it takes off the client area when shown.
   virtual void SetScrollBar(TWLScrollBarKind Kind, const TWLScrollBarInfo& Info) = 0;

@@ -8,6 +8,7 @@
 #include "engine/WLItemKinds.h"
 #include "engine/WLListNumbering.h"
 #include "engine/WLStyle.h"
+#include "tables/WLTable.h"
 #include "platform/CodePage.h"
 #include "platform/WLGraphic.h"
 
@@ -131,12 +132,28 @@ void TWLRTFImport::Connect(TWLRTFReader& R) {
 
 namespace {
 
-void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet) {
+// Markers in table cells number on from the markers before their table (the table item knows
+// how); nested tables follow.
+void RenumberTables(TCustomWLData& d, int from) {
+  TWLItemList& items = d.Items();
+  for (size_t i = static_cast<size_t>(std::max(from, 0)); i < items.size(); ++i) {
+    TCustomWLItemInfo* item = items[i].Item.get();
+    if (item->StyleNo != wlkTable) continue;
+    if (auto* table = dynamic_cast<TWLTableItemInfo*>(item)) table->RenumberCellMarkers();
+    for (int k = 0; k < item->GetSubDocumentCount(); ++k)
+      if (TCustomWLData* sub = item->GetSubDocument(k)) RenumberTables(*sub, 0);
+  }
+}
+
+// Counters and texts of the markers of a document (all of them: those before the import count
+// on into it), then of those in the tables the import made.
+void RenumberDocument(TCustomWLData& d, const TWLStyle& sheet, int from = 0) {
   std::vector<TWLMarkerItemInfo*> markers;
   for (TWLItemEntry& e : d.Items())
     if (e.Item->StyleNo == wlkListMarker)
       if (auto* m = dynamic_cast<TWLMarkerItemInfo*>(e.Item.get())) markers.push_back(m);
   if (!markers.empty()) RenumberAllMarkers(sheet, markers);
+  RenumberTables(d, from);
 }
 
 }  // namespace
@@ -149,7 +166,7 @@ void TWLRTFImport::Finish() {
   }
   while (!Ctx().Tables.empty()) TableEnd();
   CompleteMarker();
-  RenumberDocument(Target, *Sheet);
+  RenumberDocument(Target, *Sheet, ItemsBefore);
 }
 
 // ---- text runs ---------------------------------------------------------------------------------
@@ -250,7 +267,14 @@ void TWLRTFImport::AddRun(std::string_view Bytes, bool FromUnicode, TWLRTFPositi
   }
 }
 
+void TWLRTFImport::SeeFirst(bool Continues) {
+  if (FFirstSeen || FContexts.size() != 1 || !Ctx().Tables.empty()) return;
+  FFirstSeen = true;
+  FirstParagraphContinues = Continues;
+}
+
 TWLRTFImport::TBegin TWLRTFImport::BeginItem(TWLRTFPosition Position) {
+  SeeFirst(Position == rtf_ts_ContinuePara && !Ctx().PendingPageBreak);
   TCustomWLData& d = Doc();
   TBegin b;
   bool newPara = Position == rtf_ts_NewPara || (Position == rtf_ts_NewLine && Props.LineBreaksAsParagraphs);
@@ -287,8 +311,8 @@ void TWLRTFImport::AppendTextItem(std::string Text, bool Unicode, int StyleNo, i
     TWLItemEntry& last = d.Items().back();
     TCustomWLItemInfo& li = *last.Item;
     // Consecutive text in one style is one item.
-    if (li.StyleNo == StyleNo && li.GetUnicode() == Unicode && li.Tag == tag && li.Hint == hint && !li.Checkpoint &&
-        dynamic_cast<TWLTextItemInfo*>(&li)) {
+    // (A style number of 0 or more is a text item's.)
+    if (li.StyleNo == StyleNo && li.GetUnicode() == Unicode && li.Tag == tag && li.Hint == hint && !li.Checkpoint) {
       last.Text += Text;
       return;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,12 +108,15 @@ public:
   TWLStyle* Sheet = nullptr;
   int PPI = 96;
   int ItemsBefore = 0;
+  bool FirstParagraphContinues = false;
 
 private:
   std::vector<std::unique_ptr<TContext>> FContexts;
   std::vector<std::unique_ptr<TWLStandaloneData>> FCellPool;
   std::vector<bool> FHeaderPushed;
   TWLRTFPosition FCarried = rtf_ts_ContinuePara;  // position of dropped hidden runs
+  bool FFirstSeen = false;  // the first content of the main text was met
+  void SeeFirst(bool Continues);
 
   // Caches.
   struct TTextKey {
@@ -142,6 +146,7 @@ private:
   int FListStylesBefore = 0;
   std::vector<int> FListMap;             // RTF list index -> list style
   std::vector<std::array<bool, 9>> FLevelSized;
+  std::set<std::pair<int, int>> FOverrideStarted;  // (override, level) whose start was used
   TWLMarkerItemInfo* FPendingMarker = nullptr;
   bool FPendingOldStyle = false;
   int FPendingList = -1, FPendingLevel = 0;

@@ -97,7 +97,10 @@ bool TWLRTFImport::InsertMarker(int ParaNo) {
     bool reset = false;
     if (level < static_cast<int>(o.Levels.size())) {
       start = o.Levels[static_cast<size_t>(level)].StartAt;
-      reset = o.Levels[static_cast<size_t>(level)].StartAtGiven;
+      // The override's start restarts its list once, at its first paragraph of that level; the
+      // paragraphs after it count on.
+      reset = o.Levels[static_cast<size_t>(level)].StartAtGiven &&
+              FOverrideStarted.insert({p.ListOverrideIndex, level}).second;
     }
     marker = std::make_unique<TWLMarkerItemInfo>(FListMap[static_cast<size_t>(list)], level, start, reset);
   } else {

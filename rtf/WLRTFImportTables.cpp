@@ -91,6 +91,7 @@ void TWLRTFImport::OnTable(TWLRTFTableEventKind Kind) {
 }
 
 void TWLRTFImport::TableStart() {
+  SeeFirst(false);
   auto t = std::make_unique<TTableInfo>();
   t->Parent = &Doc();
   t->PageBreak = Ctx().PendingPageBreak;

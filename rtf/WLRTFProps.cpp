@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "engine/CWLData.h"
+#include "engine/CWLDataRoot.h"
+#include "engine/WLStyle.h"
 #include "rtf/WLRTFImport.h"
 
 void TWLRTFReaderProperties::SetTextStyleNo(int Value) {
@@ -39,6 +41,7 @@ template <class TParse>
 int RunImport(TWLRTFReaderProperties& props, TCustomWLData& target, TWLRTFImportInfo* info, TParse parse) {
   int code = rtf_ec_Exception;
   int before = target.ItemCount();
+  bool continues = false;
   TWLRTFReader reader;
   try {
     TWLRTFImport import(props, target);
@@ -48,18 +51,42 @@ int RunImport(TWLRTFReaderProperties& props, TCustomWLData& target, TWLRTFImport
     import.Connect(reader);
     code = parse(reader);
     import.Finish();
+    continues = import.FirstParagraphContinues;
   } catch (...) {
     code = rtf_ec_Exception;
   }
   if (info) {
     info->ItemsBefore = before;
     info->Result = code;
+    info->FirstParagraphContinues = continues;
     info->Page = reader.DocProps();
   }
   return code;
 }
 
 }  // namespace
+
+TWLRTFFragment::TWLRTFFragment() = default;
+TWLRTFFragment::~TWLRTFFragment() = default;
+TWLRTFFragment::TWLRTFFragment(TWLRTFFragment&&) noexcept = default;
+TWLRTFFragment& TWLRTFFragment::operator=(TWLRTFFragment&&) noexcept = default;
+
+namespace {
+
+}  // namespace
+
+TWLRTFFragment TWLRTFReaderProperties::ReadFragment(TCustomWLData& Target, int ItemNo, int Offset,
+                                                   std::string_view Rtf) {
+  TWLRTFFragment f;
+  f.Result = rtf_ec_Exception;
+  TWLStyle* sheet = Target.GetStyleSheet();
+  bool inside = ItemNo >= 0 && ItemNo < Target.ItemCount() && Offset >= 0;
+  if (!sheet || (!inside && !(ItemNo == 0 && Target.ItemCount() == 0))) return f;
+  f.Items = std::make_unique<TWLStandaloneData>(std::shared_ptr<TWLStyle>(std::shared_ptr<TWLStyle>(), sheet));
+  f.Items->Options = Target.GetOptions();
+  f.Result = ReadFromBytes(*f.Items, Rtf, &f.Info);
+  return f;
+}
 
 int TWLRTFReaderProperties::ReadFromBytes(TCustomWLData& Target, std::string_view Rtf, TWLRTFImportInfo* Info) {
   return RunImport(*this, Target, Info, [Rtf](TWLRTFReader& r) { return r.ParseBytes(Rtf); });

@@ -3,15 +3,16 @@
 //
 // Imports append to the end of the target document. A document that already has items is
 // continued: the first run, unless it starts a paragraph of its own, joins the last existing
-// paragraph. Inserting at a caret with undo is the editor's part: it imports into a scratch
-// document that shares its style sheet (the styles the import adds land in the shared sheet),
-// then moves those items in at the caret through its own change steps.
+// paragraph. Inserting at a caret with undo is the editor's part: ReadFragment gives the items in
+// a scratch document that shares the target's style sheet (the styles the import adds land in the
+// shared sheet), which the editor moves in at the caret through its own change steps.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,24 @@ struct TWLRTFImportInfo {
   int ItemsBefore = 0;            // items the target had before
   int Result = 0;                 // the reader's error code
   TWLRTFDocProperties Page;       // paper and margins of the document (twips)
+  // The RTF's first content continues the paragraph it is inserted into (it does not begin with
+  // a paragraph break or a table).
+  bool FirstParagraphContinues = false;
+};
+
+class TWLStandaloneData;
+
+// RTF read for insertion at a position of a document (paste, drop, insert file): the items, in a
+// document of their own that shares Target's style sheet (styles the import adds go there) and
+// options, for the editor to insert with undo. The fragment refers to the sheet without owning it.
+struct TWLRTFFragment {
+  TWLRTFFragment();
+  ~TWLRTFFragment();
+  TWLRTFFragment(TWLRTFFragment&&) noexcept;
+  TWLRTFFragment& operator=(TWLRTFFragment&&) noexcept;
+  std::unique_ptr<TWLStandaloneData> Items;
+  TWLRTFImportInfo Info;
+  int Result = 0;
 };
 
 class TWLRTFReaderProperties {
@@ -94,6 +113,10 @@ public:
   int ReadFromStream(TCustomWLData& Target, std::istream& Stream, TWLRTFImportInfo* Info = nullptr);
   // An empty BasePath becomes the file's folder for this import.
   int ReadFromFile(TCustomWLData& Target, const std::filesystem::path& File, TWLRTFImportInfo* Info = nullptr);
+  // For inserting at item ItemNo, character Offset of Target (Offset as the editor counts it; the
+  // position is checked, not used by the import itself: the fragment is the same wherever it
+  // goes). Result is rtf_ec_Exception with no items for a position outside Target.
+  TWLRTFFragment ReadFragment(TCustomWLData& Target, int ItemNo, int Offset, std::string_view Rtf);
 
 private:
   int FTextStyleNo = 0;

@@ -1,4 +1,4 @@
-// The RTF writer: entry points, header, font and colour tables, style sheet, list tables, and
+// The RTF writer: entry points, header, font and colour tables, style sheet, and
 // the character and paragraph formatting of styles.
 #include "rtf/WLRTFWriter.h"
 
@@ -25,33 +25,6 @@ bool SameFontName(const std::string& a, const std::string& b) {
     if (x != y) return false;
   }
   return true;
-}
-
-// Levels whose marker is drawn as text in the level's font.
-bool LevelUsesFont(TWLListType t) { return t == wllstBullet || t == wllstUnicodeBullet || (t >= wllstDecimal && t <= wllstUpperRoman); }
-
-bool RestartsNumbering(const TWLMarkerItemInfo& m, const TWLStyle& sheet) {
-  if (!m.Reset || m.Level < 0) return false;
-  const TWLListLevel* level = LevelOf(m, sheet);
-  return level && level->ListType >= wllstDecimal && level->ListType <= wllstUpperRoman;
-}
-
-int LevelNfc(TWLListType t) {
-  switch (t) {
-    case wllstDecimal: case wllstImageListCounter: return 0;
-    case wllstLowerAlpha: return 4;
-    case wllstUpperAlpha: return 3;
-    case wllstLowerRoman: return 2;
-    case wllstUpperRoman: return 1;
-    default: return 23;
-  }
-}
-
-void AppendHexByte(std::string& o, int v) {
-  static const char kHex[] = "0123456789abcdef";
-  o += "\\'";
-  o += kHex[(v >> 4) & 15];
-  o += kHex[v & 15];
 }
 }  // namespace
 
@@ -230,7 +203,7 @@ void TRTFWriterImpl::CollectColors() {
   const TWLListInfos& ls = Sheet->ListStyles;
   for (int i = 0; i < ls.Count(); ++i)
     for (int j = 0; j < ls[i].Levels.Count(); ++j)
-      if (LevelUsesFont(ls[i].Levels[j].ListType)) AddColor(ls[i].Levels[j].Font.Color);
+      if (RTFLevelUsesFont(ls[i].Levels[j].ListType)) AddColor(ls[i].Levels[j].Font.Color);
   CollectDocumentColors(Root);
   if (Owner.BackgroundColor != clWindow) AddColor(Owner.BackgroundColor);
 }
@@ -271,224 +244,12 @@ void TRTFWriterImpl::WriteStyleSheet() {
   O += "}\r\n";
 }
 
-// ---------------------------------------------------------------- lists
-
-int32_t TRTFWriterImpl::DrawId(bool Template) {
-  // Ids are unique across both kinds, so no template id can be mistaken for a list id. A source
-  // that keeps repeating itself cannot hang the save: after many draws the next free id is taken.
-  auto taken = [&](int32_t id) {
-    for (int32_t t : TemplateIds)
-      if (t == id) return true;
-    for (int32_t l : ListIds)
-      if (l == id) return true;
-    return false;
-  };
-  int32_t id = WLRandomId() - 1;  // 0 .. 2147483646
-  for (int attempt = 0; attempt < 100 && taken(id); ++attempt) id = WLRandomId() - 1;
-  while (taken(id)) id = id >= 2147483646 ? 0 : id + 1;
-  (Template ? TemplateIds : ListIds).push_back(id);
-  return id;
-}
-
-void TRTFWriterImpl::CollectRestartingMarkers(const TCustomWLData& Doc) {
-  if (&Doc == &Root) Restarts.assign(static_cast<size_t>(Sheet->ListStyles.Count()), {});
-  for (int i = 0; i < Doc.ItemCount(); ++i) {
-    const TCustomWLItemInfo* item = Doc.GetItem(i);
-    if (auto* m = dynamic_cast<const TWLMarkerItemInfo*>(item)) {
-      if (m->ListIndex >= 0 && m->ListIndex < static_cast<int>(Restarts.size()) && RestartsNumbering(*m, *Sheet))
-        Restarts[static_cast<size_t>(m->ListIndex)].push_back(m);
-    }
-    for (int s = 0; s < item->GetSubDocumentCount(); ++s)
-      if (const TCustomWLData* sub = item->GetSubDocument(s)) CollectRestartingMarkers(*sub);
-  }
-  if (&Doc != &Root) return;
-  ListFirstOverride.clear();
-  int next = 1;
-  for (size_t l = 0; l < Restarts.size(); ++l) {
-    ListFirstOverride.push_back(next++);
-    for (const TWLMarkerItemInfo* m : Restarts[l]) RestartOverride[m] = next++;
-  }
-}
-
-int TRTFWriterImpl::MarkerOverride(const TWLMarkerItemInfo& Marker) {
-  auto it = RestartOverride.find(&Marker);
-  if (it != RestartOverride.end()) return it->second;
-  if (Marker.ListIndex >= 0 && Marker.ListIndex < static_cast<int>(ListFirstOverride.size()))
-    return ListFirstOverride[static_cast<size_t>(Marker.ListIndex)];
-  return 0;
-}
-
-void TRTFWriterImpl::WriteMarkerFont(const TWLMarkerFont& Font) {
-  char buf[48];
-  int font = FontIndexOf(Font.Name, Font.Charset);
-  std::snprintf(buf, sizeof buf, "\\f%d", font < 0 ? 0 : font);
-  O += buf;
-  if (Font.Style & fsBold) O += "\\b";
-  if (Font.Style & fsItalic) O += "\\i";
-  if (Font.Style & fsUnderline) O += "\\ul";
-  if (Font.Style & fsStrikeOut) O += "\\strike";
-  std::snprintf(buf, sizeof buf, "\\fs%d", Font.Size * 2);
-  O += buf;
-  if (LanguageOf(Font.Charset) != 0 && LanguageOf(Font.Charset) != LanguageOf(Style0Charset)) {
-    O += "\\lang";
-    WriteInt(LanguageOf(Font.Charset));
-  }
-  if (Font.Color != clWindowText) {
-    O += "\\cf";
-    WriteInt(ColorIndex(Font.Color));
-  }
-}
-
-void TRTFWriterImpl::WriteLevelText(const TWLListLevel& L) {
-  NoNamedWords = true;
-  std::string text, numbers;
-  int length = 0;
-  if (L.ListType >= wllstDecimal && L.ListType <= wllstImageListCounter) {
-    // "%s" takes the next level, "%n:s" level n, "%%" is a percent sign; the rest is text.
-    const std::string& f = L.FormatString;
-    int nextArg = 0;
-    std::string literal;
-    auto flushLiteral = [&] {
-      if (literal.empty()) return;
-      std::string saved;
-      std::swap(saved, O);
-      WriteText(literal, CharsetToCodePage(L.Font.Charset), false);
-      std::swap(saved, O);
-      text += saved;
-      literal.clear();
-    };
-    for (size_t i = 0; i < f.size() && length < 255; ++i) {
-      int arg = -1;
-      size_t skip = 0;
-      if (f[i] == '%' && i + 1 < f.size()) {
-        if (f[i + 1] == '%') {
-          literal += '%';
-          ++length;
-          ++i;
-          continue;
-        }
-        if (f[i + 1] == 's') {
-          arg = nextArg;
-          skip = 1;
-        } else if (f[i + 1] >= '0' && f[i + 1] <= '9') {
-          size_t j = i + 1;
-          int n = 0;
-          while (j < f.size() && f[j] >= '0' && f[j] <= '9' && n < 1000) n = n * 10 + (f[j++] - '0');
-          if (j + 1 < f.size() && f[j] == ':' && f[j + 1] == 's') {
-            arg = n;
-            skip = j + 1 - i;
-          }
-        }
-      }
-      if (arg >= 0 && arg <= 8) {
-        flushLiteral();
-        AppendHexByte(text, arg);
-        ++length;
-        AppendHexByte(numbers, length);
-        nextArg = arg + 1;
-        i += skip;
-      } else {
-        // Levels an RTF list cannot address stay as written.
-        literal += f[i];
-        ++length;
-      }
-    }
-    flushLiteral();
-  } else if (L.ListType == wllstBullet) {
-    length = static_cast<int>(L.FormatString.size() > 255 ? 255 : L.FormatString.size());
-    std::string saved;
-    std::swap(saved, O);
-    WriteText(std::string_view(L.FormatString).substr(0, static_cast<size_t>(length)), CharsetToCodePage(L.Font.Charset),
-              false);
-    std::swap(saved, O);
-    text = saved;
-  } else if (L.ListType == wllstUnicodeBullet) {
-    length = static_cast<int>(L.FormatStringW.size() > 255 ? 255 : L.FormatStringW.size());
-    std::string saved;
-    std::swap(saved, O);
-    WriteUnicodeText(std::u16string_view(L.FormatStringW).substr(0, static_cast<size_t>(length)),
-                     CharsetToCodePage(L.Font.Charset), false);
-    std::swap(saved, O);
-    text = saved;
-  }
-  NoNamedWords = false;
-  O += "{\\leveltext";
-  AppendHexByte(O, length);
-  O += text;
-  O += ";}{\\levelnumbers";
-  O += numbers;
-  O += ";}";
-}
-
-void TRTFWriterImpl::WriteListLevel(const TWLListLevel& L) {
-  int nfc = LevelNfc(L.ListType);
-  int jc = L.MarkerAlignment == wlmaRight ? 2 : (L.MarkerAlignment == wlmaCenter ? 1 : 0);
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "{\\listlevel\\levelnfc%d\\leveljc%d\\li%d\\fi%d\\jclisttab\\tx%d", nfc, jc,
-                Twips(L.LeftIndent), Twips(L.MarkerIndent - L.LeftIndent), Twips(L.LeftIndent + L.FirstIndent));
-  O += buf;
-  if (nfc != 23) {
-    O += "\\levelstartat";
-    WriteInt(L.StartFrom);
-  }
-  if (L.Options & wlloLegalStyleNumbering) O += "\\levellegal1";
-  if (!(L.Options & wlloLevelReset)) O += "\\levelnorestart1";
-  WriteLevelText(L);
-  if (LevelUsesFont(L.ListType)) WriteMarkerFont(L.Font);
-  O += "}";
-}
-
-void TRTFWriterImpl::WriteListTables() {
-  const TWLListInfos& ls = Sheet->ListStyles;
-  std::vector<int32_t> listIds;
-  O += "{\\*\\listtable";
-  static const TWLListLevel kDefaultLevel;
-  for (int i = 0; i < ls.Count(); ++i) {
-    const TWLListLevelCollection& levels = ls[i].Levels;
-    O += "{\\list\\listtemplateid";
-    WriteInt(DrawId(true));
-    if (levels.Count() == 1) O += "\\listsimple1";
-    O += "\r\n";
-    int count = levels.Count() == 1 ? 1 : 9;
-    for (int j = 0; j < count; ++j) {
-      // Levels beyond the last repeat it; a style without levels gets a plain bullet level.
-      const TWLListLevel& L = levels.Count() == 0 ? kDefaultLevel : levels[j < levels.Count() ? j : levels.Count() - 1];
-      WriteListLevel(L);
-    }
-    int32_t id = DrawId(false);
-    listIds.push_back(id);
-    O += "\\listid";
-    WriteInt(id);
-    O += "}\r\n";
-  }
-  O += "}\r\n{\\*\\listoverridetable";
-  char buf[96];
-  for (int i = 0; i < ls.Count(); ++i) {
-    std::snprintf(buf, sizeof buf, "{\\listoverride\\listid%d\\listoverridecount0\\ls%d}", listIds[static_cast<size_t>(i)],
-                  ListFirstOverride[static_cast<size_t>(i)]);
-    O += buf;
-    for (const TWLMarkerItemInfo* m : Restarts[static_cast<size_t>(i)]) {
-      int level = m->Level > 8 ? 8 : m->Level;
-      std::snprintf(buf, sizeof buf, "{\\listoverride\\listid%d\\listoverridecount%d", listIds[static_cast<size_t>(i)],
-                    level + 1);
-      O += buf;
-      for (int k = 0; k < level; ++k) O += "{\\lfolevel}";
-      std::snprintf(buf, sizeof buf, "{\\lfolevel\\listoverridestartat\\levelstartat%d}\\ls%d}", m->StartFrom,
-                    RestartOverride[m]);
-      O += buf;
-    }
-  }
-  O += "}\r\n";
-}
-
 // ---------------------------------------------------------------- formatting of styles
 
 void TRTFWriterImpl::WriteCharFormatting(int StyleNo, bool InStyleSheet) {
   const TFontInfo& f = Sheet->TextStyles[StyleNo];
-  char buf[48];
   int font = StyleNo >= 0 && StyleNo < static_cast<int>(StyleFonts.size()) ? StyleFonts[static_cast<size_t>(StyleNo)] : 0;
-  std::snprintf(buf, sizeof buf, "\\f%d", font);
-  O += buf;
+  Word("\\f", font);
   if (f.Style & fsBold) O += "\\b";
   if (f.Style & fsItalic) O += "\\i";
   if (f.Style & fsUnderline) O += "\\ul";
@@ -560,10 +321,9 @@ void TRTFWriterImpl::WriteBorder(const TParaInfo& P) {
 
 void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Marker, bool InStyleSheet) {
   const TParaInfo& p = Sheet->ParaStyles[ParaNo];
-  char buf[96];
   if (p.LineSpacingType == wllsPercent && p.LineSpacing > 100) {
-    std::snprintf(buf, sizeof buf, "\\sl%d\\slmult1", p.LineSpacing * 240 / 100);
-    O += buf;
+    Word("\\sl", p.LineSpacing * 240 / 100);
+    O += "\\slmult1";
   }
   if (p.Options & wlpaoKeepLinesTogether) O += "\\keep";
   if (p.Options & wlpaoKeepWithNext) O += "\\keepn";
@@ -572,12 +332,13 @@ void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Ma
   int tabsAfter = -1;
   if (level) {
     tabsAfter = level->LeftIndent + level->FirstIndent;
-    std::snprintf(buf, sizeof buf, "\\li%d\\fi%d\\jclisttab\\tx%d", Twips(level->LeftIndent),
-                  Twips(level->MarkerIndent - level->LeftIndent), Twips(tabsAfter));
+    Word("\\li", Twips(level->LeftIndent));
+    Word("\\fi", Twips(level->MarkerIndent - level->LeftIndent));
+    Word("\\jclisttab\\tx", Twips(tabsAfter));
   } else {
-    std::snprintf(buf, sizeof buf, "\\fi%d\\li%d", Twips(p.FirstIndent), Twips(p.LeftIndent));
+    Word("\\fi", Twips(p.FirstIndent));
+    Word("\\li", Twips(p.LeftIndent));
   }
-  O += buf;
   for (const TWLTabInfo& t : p.Tabs.All()) {
     if (t.Position <= tabsAfter) continue;
     if (t.Align == wltaRight) O += "\\tqr";
@@ -589,10 +350,10 @@ void TRTFWriterImpl::WriteParaFormatting(int ParaNo, const TCustomWLItemInfo* Ma
     O += "\\tx";
     WriteInt(Twips(t.Position));
   }
-  static const char kAlign[] = {'l', 'r', 'c', 'j'};
-  std::snprintf(buf, sizeof buf, "\\q%c\\ri%d\\sb%d\\sa%d", kAlign[p.Alignment & 3], Twips(p.RightIndent),
-                Twips(p.SpaceBefore), Twips(p.SpaceAfter));
-  O += buf;
+  static const char* const kAlign[] = {"\\ql\\ri", "\\qr\\ri", "\\qc\\ri", "\\qj\\ri"};
+  Word(kAlign[p.Alignment & 3], Twips(p.RightIndent));
+  Word("\\sb", Twips(p.SpaceBefore));
+  Word("\\sa", Twips(p.SpaceAfter));
   if (p.BiDiMode == wlbdLeftToRight) O += "\\ltrpar";
   else if (p.BiDiMode == wlbdRightToLeft) O += "\\rtlpar";
   if (p.Background.Color != clNone) {

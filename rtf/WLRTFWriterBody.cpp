@@ -91,7 +91,6 @@ void TRTFWriterImpl::WriteText(std::string_view Text, int CodePage, bool RTFCode
 
 void TRTFWriterImpl::WriteUnicodeText(std::u16string_view Text, int CodePage, bool RTFCode) {
   bool duplicate = (Options & wlrtfDuplicateUnicode) != 0;
-  char buf[24];
   size_t i = 0;
   while (i < Text.size()) {
     char16_t u = Text[i];
@@ -112,12 +111,9 @@ void TRTFWriterImpl::WriteUnicodeText(std::u16string_view Text, int CodePage, bo
     std::string equivalent;
     if (duplicate) equivalent = UnicodeToCodePage(CodePage, std::u16string_view(&u, 1));
     bool wide = duplicate && equivalent.size() != 1;
-    if (wide) {
-      std::snprintf(buf, sizeof buf, "\\uc%d", static_cast<int>(equivalent.size()));
-      O += buf;
-    }
-    std::snprintf(buf, sizeof buf, "\\u%d ", static_cast<int>(static_cast<int16_t>(u)));
-    O += buf;
+    if (wide) Word("\\uc", static_cast<int>(equivalent.size()));
+    Word("\\u", static_cast<int16_t>(u));
+    O += ' ';
     if (duplicate) {
       AppendEscaped8(O, equivalent, true);
       if (wide) O += "\\uc1 ";

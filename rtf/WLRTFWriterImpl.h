@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/WLListStyle.h"
 #include "engine/WLRTFSave.h"
 #include "rtf/WLRTFWriter.h"
 
@@ -14,7 +15,6 @@ class TWLStyle;
 class TCustomWLItemInfo;
 class TParaInfo;
 class TFontInfo;
-class TWLListLevel;
 struct TWLMarkerFont;
 
 class TRTFWriterImpl final : public TWLRTFSaveContext {
@@ -98,6 +98,11 @@ private:
   // Per code page: whether bytes 149 and 160 are the bullet and the no-break space there.
   std::unordered_map<int, bool> NamedBytes;
 };
+
+// Levels whose marker is drawn as text in the level's font.
+inline bool RTFLevelUsesFont(TWLListType t) {
+  return t == wllstBullet || t == wllstUnicodeBullet || (t >= wllstDecimal && t <= wllstUpperRoman);
+}
 
 // Code page of the document's 8-bit text (\ansicpg): never 0, never UTF-8.
 int ResolveRTFCodePage(const TWLStyle* Sheet);

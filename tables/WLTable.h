@@ -17,6 +17,7 @@
 
 #include "engine/WLFBlocks.h"
 #include "engine/WLStyleDrawColor.h"
+#include "editing/WLEWLData.h"
 #include "engine/WLItem.h"
 #include "tables/WLTableCell.h"
 #include "tables/WLTableTypes.h"
@@ -97,7 +98,7 @@ struct TWLTableGridSettings {
 };
 TWLTableGridSettings& WLTableGrid();
 
-class TWLTableItemInfo : public TWLFullLineItemInfo, public TWLFRecordBody {
+class TWLTableItemInfo : public TWLFullLineItemInfo, public TWLFRecordBody, public IWLCellOperationTarget {
 public:
   explicit TWLTableItemInfo(TCustomWLData* Document = nullptr);
   TWLTableItemInfo(int RowCount, int ColCount, TCustomWLData* Document = nullptr);
@@ -173,6 +174,84 @@ public:
   // Makes the cell at (Row, Col) cover RowSpan x ColSpan slots; the cells it covers are freed
   // (their content is dropped). False when the block leaves the grid or overlaps another block.
   bool MergeBlock(int Row, int Col, int RowSpan, int ColSpan);
+
+  // ------------------------------------------------------------ editing (WLTableEdit*.cpp)
+  // Every operation below closes the cell editor, runs inside BeginModify/EndModify and, while
+  // the table is in an editor, records its undo steps; detached it runs without undo.
+  // Bad indices raise EWordloomError "Invalid row or column index".
+  // Beginning and ending the modification of the table: the gate (false: refused, nothing may
+  // change), one undo group, reformatting suppressed; the outermost end reformats the table
+  // once and notifies the editor. Brackets nest.
+  bool BeginModify();
+  void EndModify();
+  // The editor that records this table's changes now (nullptr: none, no undo).
+  class TWLEditWLData* GetUndoEditor() const;
+  // Cell selection: anchor plus offsets to the opposite corner.
+  void SelectRange(int AnchorRow, int AnchorCol, int RowOffs, int ColOffs);
+  void SelectWholeColumns(int FirstCol, int Count);
+  void SelectWholeRows(int FirstRow, int Count);
+  void ClearCellSelection();
+  bool HasCellSelection() const { return FHasCellSelection; }
+  bool SelectionRectangle(bool IncludeEditedCell, int& TopRow, int& LeftCol, int& RowCount, int& ColCount) const;
+  int GetSelAnchorRow() const { return FSelAnchorRow; }
+  int GetSelAnchorCol() const { return FSelAnchorCol; }
+  // The cell editor (hooks; the editor itself opens and closes cells).
+  std::function<void()> OnCloseInplaceEditor;
+  std::function<void(int Row, int Col)> OnReopenInplaceEditor;
+  int EditedRow = -1, EditedCol = -1;  // the cell being edited (-1: none)
+  void AddColumnsAt(int Index, int Count, bool Select, int TemplateCol);
+  void AddRowsAt(int Index, int Count, bool Select, int TemplateRow);
+  void AddColumnsLeftOfSelection(int Count);
+  void AddColumnsRightOfSelection(int Count);
+  void AddRowsAboveSelection(int Count);
+  void AddRowsBelowSelection(int Count);
+  void RemoveRowsAt(int FirstRow, int Count, bool DecreaseHeights);
+  void RemoveColumnsAt(int FirstCol, int Count, bool DecreaseWidths);
+  void RemoveSelectedRows();
+  void RemoveSelectedColumns();
+  void RemoveRowsWithoutCells();
+  void RemoveColumnsWithoutCells();
+  bool SelectionMergeable(bool AllowEmptyLines) const;
+  bool CanMergeRange(int Row, int Col, int RowCount, int ColCount, bool AllowEmptyLines) const;
+  bool MergeRange(int Row, int Col, int RowCount, int ColCount, bool AllowEmptyLines);
+  bool MergeSelection(bool AllowEmptyLines);
+  void UnmergeRange(int Row, int Col, int RowCount, int ColCount, bool UnmergeRows, bool UnmergeCols);
+  void UnmergeSelection(bool UnmergeRows, bool UnmergeCols);
+  void SplitSelectedIntoColumns(int Count);
+  void SplitSelectedIntoRows(int Count);
+  void SetCellProperty(int Row, int Col, const std::string& Name, int Value);
+  void SetTableProperty(const std::string& Name, int Value);
+  void SetCellVisibleBorders(int Row, int Col, bool Left, bool Top, bool Right, bool Bottom);
+  void SetTableVisibleBorders(bool Left, bool Top, bool Right, bool Bottom);
+  void SetCellBackgroundImage(int Row, int Col, std::unique_ptr<TWLGraphic> Image);
+  void CopyCellProperties(int Row, int Col, const TWLTableCellData& Template, bool WithSizes, int RowDivisor,
+                          int ColDivisor);
+  // Replaces the selected cells by empty ones with the same properties.
+  void ClearSelectedCells();
+  void ClearCells(const std::vector<int>& RowList, const std::vector<int>& ColList);
+  // Runs an editor operation in every (selected) cell through a hidden editor, as one undo
+  // record; false when nothing ran.
+  bool ApplyToSelectedCells(TWLCellOperation Operation, int Param, bool OnlySelected) {
+    return ApplyCellOperation(Operation, TWLCellOperationArgs{Param}, OnlySelected);
+  }
+  bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args, bool OnlySelected) override;
+  // Property wrappers (by name through SetCellProperty).
+  void SetCellBestWidth(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestWidth", Value); }
+  void SetCellBestHeight(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestHeight", Value); }
+  void SetCellColor(int Row, int Col, TColor Value) { SetCellProperty(Row, Col, "Color", static_cast<int>(Value)); }
+  void SetCellBorderColor(int Row, int Col, TColor Value) {
+    SetCellProperty(Row, Col, "BorderColor", static_cast<int>(Value));
+  }
+  void SetCellBorderLightColor(int Row, int Col, TColor Value) {
+    SetCellProperty(Row, Col, "BorderLightColor", static_cast<int>(Value));
+  }
+  void SetCellVAlign(int Row, int Col, TWLCellVAlign Value) { SetCellProperty(Row, Col, "VAlign", Value); }
+  void SetCellBackgroundStyle(int Row, int Col, TWLItemBackgroundStyle Value) {
+    SetCellProperty(Row, Col, "BackgroundStyle", Value);
+  }
+  // Published integer properties of the table by name (false: no such property).
+  bool GetIntProperty(const std::string& Name, int& Value) const;
+  bool SetIntPropertyRaw(const std::string& Name, int Value);
 
   // ------------------------------------------------------------ helpers
   TColor EffectiveCellColor(const TWLTableCellData& Cell) const;
@@ -293,6 +372,15 @@ private:
   int FSelectRow = -1, FSelectCol = -1;
   bool ExtendCellSelection(int X, int Y, bool Anchor, TCustomWLData* Document);
   mutable int FLastHitRow = -1, FLastHitCol = -1;
+  int FSelAnchorRow = -1, FSelAnchorCol = -1, FSelRowOffs = 0, FSelColOffs = 0;
+  bool FHasCellSelection = false;
+  int FModifyDepth = 0;
+  bool FModifyOk = false;
+  int FModifyItemNo = -1, FModifyCaretItem = -1, FModifyCaretOffset = 0;
+  class TWLEditWLData* FModifyEditor = nullptr;
+  void UpdateSelectionMarks();
+  void CheckIndex(int Row, int Col) const;
+  friend struct TWLTableEditRaw;
   friend class TWLTableLayout;
   friend class TWLTablePainter;
 };

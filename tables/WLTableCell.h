@@ -41,6 +41,14 @@ public:
   // Computed by layout, padding included.
   int CellLeft = 0, CellTop = 0, CellWidth = 0, CellHeight = 0;
   TWLTableRow* Row;
+  // Painting shows the cell as part of the cell selection.
+  bool Selected = false;
+  // The undo record holding the cell while it is out of the table (not owned).
+  const void* UndoHolder = nullptr;
+  // Published integer properties by name ("Color", "BorderColor", "BorderLightColor",
+  // "BestWidth", "BestHeight", "VAlign", "BackgroundStyle"); false: no such property.
+  bool GetIntProperty(const std::string& Name, int& Value) const;
+  bool SetIntProperty(const std::string& Name, int Value);
 
   TWLTableItemInfo* GetTable() const;
   // A single empty text item of text style 0 in paragraph style 0.

@@ -48,3 +48,4 @@ using TWLHTMLLength = int;
 
 // Which sides of a border are drawn: TWLBooleanRect of the paragraph borders.
 inline bool AllSidesVisible(const TWLBooleanRect& b) { return b.Left && b.Top && b.Right && b.Bottom; }
+

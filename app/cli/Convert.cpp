@@ -137,13 +137,15 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         (req.Format.Format == TWLSaveFormat::BinaryWLF || req.Format.Format == TWLSaveFormat::TextWLF)) {
       // Plain text goes to WLF part by part, in memory bounded by the file's size.
       std::string bytes;
-      const TTextConversion c = ConvertTextFileToWLF(doc, in, req.Format.Format, bytes, error);
+      const TTextConversion c = ConvertTextFileToWLF(doc, in, req.Format.Format, info, bytes, error);
       if (c == TTextConversion::Failed) {
         err << name << ": cannot read it: " << error << "\n";
         ++failures;
         continue;
       }
       if (c == TTextConversion::Converted) {
+        std::string notes = DescribeLoadWarnings(info);
+        if (!notes.empty()) err << name << ": read with changes: " << notes << "\n";
         if (!WriteFileAtomic(target, bytes, error)) {
           err << name << ": cannot write " << DisplayName(target) << ": " << error << "\n";
           ++failures;

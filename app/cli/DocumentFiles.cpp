@@ -148,20 +148,19 @@ bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSav
 }
 
 TTextConversion ConvertTextFileToWLF(TCustomWLData& doc, const fs::path& path, TWLSaveFormat format,
-                                     std::string& bytes, std::string& error) {
+                                     TDocumentFileInfo& info, std::string& bytes, std::string& error) {
   const std::string ext = LowerExtension(path);
   if (ext == ".wlf" || ext == ".rtf") return TTextConversion::NotText;
   std::string text;
   if (!ReadFileBytes(path, text, error)) return TTextConversion::Failed;
-  if (IsWLFBytes(text)) return TTextConversion::NotText;
-  // Half a UTF-16 character at the end is repaired and reported by the ordinary load.
-  const TWLTextEncoding enc = DetectTextEncoding(text);
-  if ((enc == TWLTextEncoding::Utf16LE || enc == TWLTextEncoding::Utf16BE) && text.size() % 2 != 0)
-    return TTextConversion::NotText;
+  if (IsWLFBytes(text) || LooksLikeRTF(text)) return TTextConversion::NotText;
   doc.SetWLFOptions(wlMainWindowWLFOptions);
-  if (!ConvertTextToWLF(doc, text, format, bytes)) {
+  TWLLoadResult result;
+  if (!ConvertTextToWLF(doc, text, format, bytes, 0, 0, 4096, &result)) {
     error = "the text could not be read";
     return TTextConversion::Failed;
   }
+  info.Format = result.Format;
+  info.OddByteReplaced = result.OddByteReplaced;
   return TTextConversion::Converted;
 }

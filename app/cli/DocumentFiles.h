@@ -61,7 +61,8 @@ bool SaveDocumentBytes(TCustomWLData& doc, const TDocumentFileInfo& info, TWLSav
                        std::string& error);
 
 // A plain-text file straight to WLF (BinaryWLF or TextWLF) without holding it whole as a
-// document: NotText when the file is WLF or RTF (load and save it instead), Failed with a reason.
+// document: NotText when the file is WLF or RTF (load and save it instead), Failed with a
+// reason. Info tells what LoadDocumentFile would (format, a replaced half character).
 enum class TTextConversion { Converted, NotText, Failed };
 TTextConversion ConvertTextFileToWLF(TCustomWLData& doc, const std::filesystem::path& path, TWLSaveFormat format,
-                                     std::string& bytes, std::string& error);
+                                     TDocumentFileInfo& info, std::string& bytes, std::string& error);

@@ -102,6 +102,19 @@ TEST_F(RtfFilesTest, LoadsWithStylesListsAndHeaders) {
   EXPECT_EQ(doc.Style->TextStyles.Count(), styles);
 }
 
+TEST_F(RtfFilesTest, RelativeLinksAreUnderTheFilesFolder) {
+  fs::path f = Write("links.rtf", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"other.rtf\"}{\\fldrslt near}} "
+                                  "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt far}}}");
+  TWLStandaloneData doc(CreateDocumentStyleSheet());
+  TDocumentFileInfo info;
+  std::string error;
+  ASSERT_TRUE(LoadDocumentFile(doc, f, info, error)) << error;
+  ASSERT_EQ(doc.ItemCount(), 3);
+  EXPECT_EQ(doc.GetItemTag(0), (dir / "other.rtf").string());
+  EXPECT_EQ(doc.GetItemTag(2), "https://example.org/");
+  EXPECT_TRUE(doc.Style->TextStyles[doc.GetItemStyle(0)].Jump);
+}
+
 TEST_F(RtfFilesTest, DamagedFilesOpenWithWhatWasReadOthersFail) {
   TWLStandaloneData doc(CreateDocumentStyleSheet());
   TDocumentFileInfo info;

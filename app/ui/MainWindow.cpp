@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <map>
+
 #include "app/ui/ViewerDocument.h"
 #include "app/ui/WLEditorWidget.h"
 #include "editing/WLEdit.h"
@@ -81,9 +83,27 @@ void TInkmereMainWindow::BuildMenus() {
     if (k.isEmpty()) k.append(fallback);
     return k;
   };
+  // The commands' hints show in the status bar while the menu item is highlighted.
+  static const std::map<QString, QString> hints = {
+      {"&New", "Creates a new blank document"},
+      {"&Open...", "Opens a document from disk"},
+      {"&Save", "Saves the document to disk"},
+      {"Save &As...", "Saves the document to disk with a new name"},
+      {"&Undo", "Reverts the last action"},
+      {"&Redo", "Redoes the last undone action"},
+      {"Select &All", "Selects all document"},
+      {"&Bold", "Changes the style of selected text to bold"},
+      {"&Italic", "Changes the style of selected text to italic"},
+      {"&Underline", "Changes the style of selected text to underline"},
+      {"Align &Left", "Aligns the selected text to the left"},
+      {"Align &Center", "Centers the selected text"},
+      {"Align &Right", "Aligns the selected text to the right"},
+      {"&Justify", "Aligns the selected text to both left and right sides"},
+  };
   auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& key, auto slot) {
     QAction* a = menu->addAction(text);
     a->setShortcuts(key);
+    if (auto it = hints.find(text); it != hints.end()) a->setStatusTip(it->second);
     a->setShortcutContext(Qt::WindowShortcut);
     connect(a, &QAction::triggered, this, [this, slot] { FEditor->Guarded([&] { slot(); }); });
     return a;

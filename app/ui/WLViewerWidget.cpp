@@ -165,6 +165,10 @@ void TWLViewerWidget::Update() {
 
 void TWLViewerWidget::ScrollContents(int dx, int dy) { viewport()->scroll(dx, dy); }
 
+void TWLViewerWidget::ScrollRect(const TRect& R, int dx, int dy) {
+  if (!R.IsEmpty()) viewport()->scroll(dx, dy, QRect(R.Left, R.Top, R.Width(), R.Height()));
+}
+
 void TWLViewerWidget::SetScrollBar(TWLScrollBarKind Kind, const TWLScrollBarInfo& Info) {
   QScrollBar* bar = Kind == wlsbVertical ? verticalScrollBar() : horizontalScrollBar();
   FSettingBars = true;

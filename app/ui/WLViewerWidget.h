@@ -40,6 +40,7 @@ public:
   void InvalidateRect(const TRect& Rect) override;
   void Update() override;
   void ScrollContents(int dx, int dy) override;
+  void ScrollRect(const TRect& Rect, int dx, int dy) override;
   void SetScrollBar(TWLScrollBarKind Kind, const TWLScrollBarInfo& Info) override;
   int ScrollBarThickness(TWLScrollBarKind Kind) const override;
   void SetVScrollBarOnLeft(bool OnLeft) override;

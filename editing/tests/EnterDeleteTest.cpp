@@ -176,3 +176,33 @@ TEST(PageBreakTest, InsertAndRemove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditRulesTest, MoreBoundaries) {
+  auto setup = [](TEditFixture& f) {
+    TParaInfo& ro = AddPara(*f.style);  // 2: read-only, Enter goes to 1
+    ro.Options = wlpaoReadOnly;
+    ro.NextParaNo = 1;
+  };
+  const TEditCase cases[] = {
+      {"Delete removes an empty last paragraph", "'ab' |''", 1, 1, Del(), "'ab'", "0:3", ukDelete},
+      {"Enter after a read-only paragraph takes its next style", "<0,2>'ab'", 0, 3, Enter(), "<0,2>'ab' |<0,1>''",
+       "1:1", ukKeyboard},
+      {"no typing into a read-only paragraph", "<0,2>'ab'", 0, 3,
+       [](TEditFixture& f) { f.d().InsertText("x"); }, "<0,2>'ab'", "0:3", ukNone, 1},
+      {"selection ending inside a read-only paragraph", "'ab' |<0,2>'cd'", 0, 1, DelSel(0, 2, 1, 2),
+       "'ab' |<0,2>'cd'", "1:2", ukNone, 1},
+      {"a whole read-only paragraph from its start", "'ab' |<0,2>'cd' |'ef'", 0, 1, DelSel(1, 1, 2, 1),
+       "'ab' |<0,2>'ef'", "1:1", ukDelete},
+      {"page break at a list paragraph's start", "'x' |[marker] 'ab'", 2, 1,
+       [](TEditFixture& f) { f.d().InsertPageBreak(); }, "'x' |![marker] 'ab'", "2:1", ukInsertPageBreak},
+      {"Delete joins across a line break", "'ab' /'cd'", 0, 3, Del(), "'abcd'", "0:3", ukDelete},
+      {"the first paragraph's page break wins", "'x' |'ab' |!'cd'", 0, 1, DelSel(1, 1, 2, 2), "'x' |'d'", "1:1",
+       ukDelete},
+      {"Backspace of a surrogate pair", "u'a\xF0\x9F\x98\x80'", 0, 4, Back(), "u'a'", "0:2", ukDelete},
+  };
+  for (const TEditCase& c : cases) RunEditCase(c, setup);
+}
+
+}  // namespace

@@ -73,6 +73,21 @@ TEST(InsertTextTest, InsertionTagContinuesAHyperlink) {
   EXPECT_EQ(f.d().GetItem(2)->Tag, "http://a");
 }
 
+TEST(InsertTextTest, WithTagIsOneItem) {
+  TEditFixture f;
+  f.Load("'xy'", 0, 2);
+  const std::string before = f.Wlf();
+  f.d().SetCurrentTextStyle(4);
+  EXPECT_TRUE(f.d().InsertTextWithTag("a\tb", "http://x"));
+  // SpacesInTab 0: the tab still leaves one space.
+  EXPECT_EQ(f.Doc(), "'x' <4,0>'a b' 'y'");
+  EXPECT_EQ(f.d().GetItem(1)->Tag, "http://x");
+  EXPECT_EQ(f.Caret(), "1:4");
+  EXPECT_EQ(f.d().CanUndo(), ukInsert);
+  UndoAll(f);
+  EXPECT_EQ(f.Wlf(), before);
+}
+
 TEST(InsertTextTest, TableCellsTakeNoPageBreaks) {
   struct TCellData : TWLEditWLData {
     using TWLEditWLData::TWLEditWLData;
@@ -159,6 +174,26 @@ TEST(InsertItemTest, FilesAndFragments) {
   EXPECT_TRUE(dst.LayoutIsFull());
   UndoAll(dst);
   EXPECT_EQ(dst.Wlf(), before);
+  // A fragment saved from inside paragraphs joins them at both ends.
+  {
+    TEditFixture a;
+    a.ctl.WLFOptions = static_cast<TWLFOptions>(a.ctl.WLFOptions | wlfoSaveLayout);
+    a.Load("'ab' |'cd'");
+    TWLItemRange range{0, 2, 1, 2};
+    TWLLayoutInfo layout;
+    std::string part;
+    ASSERT_TRUE(a.d().WriteWLF(part, 2, &range, &layout, nullptr));
+    TEditFixture b;
+    b.ctl.WLFOptions = static_cast<TWLFOptions>(b.ctl.WLFOptions | wlfoLoadLayout);
+    b.Load("'xy'", 0, 2);
+    const std::string start = b.Wlf();
+    EXPECT_TRUE(b.d().InsertWLF(part));
+    EXPECT_EQ(b.Doc(), "'xb' |'cy'");
+    EXPECT_EQ(b.Caret(), "1:2");
+    EXPECT_TRUE(b.LayoutIsFull());
+    UndoAll(b);
+    EXPECT_EQ(b.Wlf(), start);
+  }
   // A background colour saved with the fragment becomes the editor's colour.
   TWLBackgroundInfo bg;
   bg.Color = 0x00FF00;

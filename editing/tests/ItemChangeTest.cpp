@@ -187,6 +187,15 @@ TEST(ItemChangeTest, DeletingTheWidestItemFormatsTheWholeDocument) {
   f.d().FinishReformat();
   EXPECT_EQ(f.d().DocumentWidth, narrow);
   EXPECT_TRUE(f.LayoutIsFull());
+  // Replacing the widest item by a narrow one: the width it had was at least the document's.
+  f.Load("'abc' [pic 400 10] |'x'");
+  f.d().StartReformat(0, 1);
+  auto small = f.d().GetItem(1)->CreateCopy(false, &f.d());
+  static_cast<TWLGraphicItemInfo&>(*small).SetImage(std::make_unique<TTestPicture>(10, 10));
+  EXPECT_TRUE(f.d().StepModifyItem(1, "", std::move(small)));
+  f.d().FinishReformat();
+  EXPECT_EQ(f.d().DocumentWidth, narrow);
+  EXPECT_TRUE(f.LayoutIsFull());
   // A step that reports a width change, when the document width stays, lays out only its part.
   f.Load("'abc' [pic 400 10] |[pic 400 10]");
   const int wide = f.d().DocumentWidth;

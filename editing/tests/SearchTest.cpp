@@ -51,6 +51,16 @@ TEST(SearchTest, CaseAndDirections) {
   }
 }
 
+TEST(SearchTest, WholeWordNeedsDelimitersOnBothSides) {
+  TEditFixture f;
+  f.Load("'an orbit, or xor'");
+  EXPECT_TRUE(f.d().SearchText("or", sfForward | sfWholeWord));
+  EXPECT_EQ(Selection(f), "0:11-0:13");
+  f.d().SetCaretAtItem(0, 18);
+  EXPECT_TRUE(f.d().SearchText("or", sfWholeWord));
+  EXPECT_EQ(Selection(f), "0:13-0:11");
+}
+
 TEST(SearchTest, FromTheEndOfAnItemGoesOnWithTheNext) {
   TEditFixture f;
   f.Load("'abab' [pic 5 5] 'ab'", 0, 5);

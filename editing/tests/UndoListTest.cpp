@@ -69,6 +69,23 @@ TEST(UndoTypingTest, OneUndoPerCharacterThenRedoJoinsOneRecord) {
   EXPECT_EQ(f.Text(0), "ab");
 }
 
+TEST(UndoTypingTest, CaretStepsBackWithEveryUndoneCharacter) {
+  TUndoFixture f;
+  f.Load("'xyz'");
+  f.Type(0, 1, "abc");
+  const char* carets[] = {"0:3", "0:2", "0:1"};
+  for (const char* c : carets) {
+    f.d().Undo();
+    EXPECT_EQ(f.Caret(), c);
+  }
+  EXPECT_EQ(f.Text(0), "xyz");
+  const char* redo[] = {"0:2", "0:3", "0:4"};
+  for (const char* c : redo) {
+    f.d().Redo();
+    EXPECT_EQ(f.Caret(), c);
+  }
+}
+
 TEST(UndoTypingTest, ExtendsByPositionNotByCaret) {
   TUndoFixture f;
   f.Load("'xyz'");
@@ -124,12 +141,13 @@ TEST(UndoGroupTest, GroupModeJoinsButNeverATypingGroup) {
 
 TEST(UndoGroupTest, EmptyLastGroupIsReplacedAndPassesItsCaret) {
   TUndoFixture f;
-  f.Load("'abcdef'", 0, 3);
+  f.Load("'abcdef' |'gh'", 0, 3);
   f.d().StartUndoGroup(ukInsert);  // caret 0:3, stays empty
-  f.d().SetCaretAtItem(0, 5);
+  f.d().SetCaretAtItem(1, 2);
   f.d().StartUndoGroup(ukDelete);
   ASSERT_EQ(f.d().UndoStack.Count(), 1);
   EXPECT_EQ(f.d().UndoStack[0].UndoKind, ukDelete);
+  EXPECT_EQ(f.d().UndoStack[0].CaretItemNo, 0);
   EXPECT_EQ(f.d().UndoStack[0].CaretOffset, 3);
   f.d().UndoStack.EndGroup();
   EXPECT_EQ(f.d().UndoStack.Count(), 0);

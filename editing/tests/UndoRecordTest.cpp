@@ -178,7 +178,7 @@ TEST(UndoRecordTest, CompositeRunsTheInnerListsLastGroup) {
 TEST(UndoRecordTest, AffectedRangeWithDeltas) {
   TWLUndoDeleteItemsInfo del;
   del.FirstItemNo = 4;
-  del.Items.resize(3);
+  for (int i = 0; i < 3; ++i) del.Items.emplace_back();
   int f, l;
   del.GetAffectedRange(f, l);
   EXPECT_EQ(f, 4);

@@ -4,6 +4,7 @@
 
 #include "editing/tests/WLEditTestSupport.h"
 #include "engine/WLStyleFormat.h"
+#include "platform/WLGraphic.h"
 
 namespace {
 
@@ -304,6 +305,71 @@ TEST_F(EditorTypingTest, KeyboardLanguageSwitchesTheCharsetWithTheOption) {
   host.HasFocus = false;
   e.InputLanguageChanged(161);
   EXPECT_EQ(e.EditData().GetCurrentTextStyle(), cyr);
+}
+
+}  // namespace
+
+namespace {
+
+// A spy host that records moved rectangles.
+struct TMovingHost : TTestViewerHost {
+  std::vector<std::pair<TRect, int>> Moved;
+  void ScrollRect(const TRect& R, int, int dy) override { Moved.push_back({R, dy}); }
+};
+
+TEST(EditorRepaint, EditsMoveWhatFollowsInsteadOfRepaintingIt) {
+  // As in the program: with picture classes registered the viewer keeps an empty background
+  // bitmap object, which must not count as a background picture.
+  RegisterStandardGraphicClasses();
+  TMovingHost host;
+  auto style = std::make_shared<TWLStyle>();
+  TWordloomEdit e;
+  e.SetStyle(style);
+  host.HasFocus = true;
+  e.SetHost(&host);
+  e.SetWindowSize(300, 200);
+  for (int i = 0; i < 30; ++i) e.GetData().AppendText("line " + std::to_string(i), 0, 0);
+  e.Format();
+  e.DoEnter(false, false);
+  e.SetCaretItemPos(3, 3);
+  const int full = host.Invalidations;
+  e.KeyDown(VK_RETURN, 0);
+  // Line 4 moved down by one line (13 pixels) from y 5 + 4 * 13; the split line is repainted.
+  ASSERT_EQ(host.Moved.size(), 1u);
+  EXPECT_EQ(host.Moved[0].first.Top, 5 + 4 * 13);
+  EXPECT_EQ(host.Moved[0].second, 13);
+  EXPECT_EQ(host.Invalidations, full);
+  e.KeyDown(VK_BACK, 0);  // joins again: moves back up
+  ASSERT_EQ(host.Moved.size(), 2u);
+  EXPECT_EQ(host.Moved[1].second, -13);
+  EXPECT_EQ(host.Invalidations, full);
+  // With a selection, or with soft page-break marks shown, the edit repaints all it asked for.
+  e.KeyDown(VK_RIGHT, ssShift);
+  e.KeyDown(VK_RETURN, 0);
+  EXPECT_EQ(host.Moved.size(), 2u);
+  EXPECT_GT(host.Invalidations, full);
+  // The paragraph after the caret's starts below the window and moves up into it: repainted
+  // down to the window's bottom.
+  const int ch = e.ClientHeight();
+  int last = 0;
+  while (last + 1 < e.GetData().ItemCount() && e.GetData().DrawItemList[last + 1]->Top - e.GetScrollY() < ch) ++last;
+  ASSERT_LT(last + 1, e.GetData().ItemCount());
+  e.SetCaretItemPos(last, 1);
+  e.ScrollTo(0);
+  ASSERT_GE(e.GetData().DrawItemList[last + 1]->Top, ch);
+  host.InvalidRects.clear();
+  size_t moved = host.Moved.size();
+  e.KeyDown(VK_BACK, 0);
+  EXPECT_EQ(host.Moved.size(), moved);
+  // A full-width strip reaches the bottom (the caret's own rectangle does not count).
+  bool toBottom = false;
+  for (const TRect& r : host.InvalidRects) toBottom |= r.Left == 0 && r.Right == e.ClientWidth() && r.Bottom == ch;
+  EXPECT_TRUE(toBottom);
+  e.TakeSoftPageBreaks({TWLSoftPageBreakInfo{10, 1}});
+  int before = host.Invalidations;
+  e.KeyDown(VK_RETURN, 0);
+  EXPECT_EQ(host.Moved.size(), 2u);
+  EXPECT_GT(host.Invalidations, before);
 }
 
 }  // namespace

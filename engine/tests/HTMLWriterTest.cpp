@@ -21,6 +21,15 @@ TEST(HTMLWriter, PlainStyleWritesNoClasses) {
   EXPECT_EQ(HTMLFaults(page), "");
 }
 
+TEST(HTMLWriter, EmptyParagraphKeepsItsLine) {
+  TWLStandaloneData d(HTMLSheet());
+  d.AppendText("a", 0, 0);
+  d.AppendText("", 0, 0);
+  d.AppendText("b", 0, 0);
+  EXPECT_EQ(BodyPart(CSSPage(d)), "<p>a</p>\n<p><br></p>\n<p>b</p>\n");
+  EXPECT_EQ(BodyPart(CSSPage(d, wlsoUTF8 | wlsoXHTML)), "<p>a</p>\n<p><br /></p>\n<p>b</p>\n");
+}
+
 TEST(HTMLWriter, NoDefCSSStyleMakesStyleZeroAClass) {
   TWLStandaloneData d(HTMLSheet());
   d.AppendText("abc", 0, 0);

@@ -45,24 +45,36 @@ TEST(TextToWLF, PartsReadBackAsTheWholeConversion) {
   const std::string mixed = "first line\r\nsecond\n\rthird\rfourth\n\n\tindented\ttwice\r\n\fpage\r\nmid\fline\r\n"
                             "\r\n\r\nlast";
   const std::string cases[] = {mixed, mixed + "\r\n", "", "\r\n", "one", std::string(3000, 'x') + "\n" + mixed,
-                               Utf16(u"uni\x2028" u"code\x2029" u"para\vvt\r\nend\r\n")};
+                               Utf16(u"uni\x2028" u"code\x2029" u"para\vvt\r\nend\r\n"),
+                               Utf16(u"odd") + "x",                          // half a character at the end
+                               "\xEF\xBB\xBFutf-8 w\xC3\xA9rld\r\n\xE2\x82\xAC\n", // UTF-8 with its mark
+                               "caf\xE9 cr\xE8me\r\nna\xEFve\n",             // not UTF-8: Windows-1252
+                               "a\n\rb\n\n\rc\r\n\rd\n\r\n\re\n\xC3\xA9\n"};   // pairs and near-pairs
   for (const std::string& text : cases)
     for (TWLSaveFormat format : {TWLSaveFormat::BinaryWLF, TWLSaveFormat::TextWLF})
-      for (size_t part : {1u, 2u, 3u, 7u, 4096u}) {
-        TWLStandaloneData d;
-        d.WLFOptions = wlMainWindowWLFOptions;
-        std::string out = "kept";
-        ASSERT_TRUE(ConvertTextToWLF(d, text, format, out, 0, 0, part));
-        ASSERT_EQ(out.substr(0, 4), "kept");
-        out.erase(0, 4);
-        const std::string whole = WholeConversion(text, format);
-        EXPECT_EQ(ReadBack(out), ReadBack(whole)) << "part " << part << " text " << text.size();
-        // Parts larger than the document write the very same bytes.
-        if (part == 4096u) {
-          EXPECT_EQ(out, whole);
+      for (size_t part : {1u, 2u, 3u, 7u, 4096u})
+        // 8-bit text decoded in slices of every size, meeting at every line end.
+        for (size_t slice : {size_t(1), size_t(2), size_t(5), size_t(1) << 20}) {
+          TWLStandaloneData d;
+          d.WLFOptions = wlMainWindowWLFOptions;
+          std::string out = "kept";
+          TWLLoadResult result;
+          ASSERT_TRUE(ConvertTextToWLF(d, text, format, out, 0, 0, part, &result, slice));
+          TWLStandaloneData w;
+          const TWLLoadResult wholeResult = LoadDocumentFromBytes(w, text);
+          EXPECT_EQ(result.Encoding, wholeResult.Encoding);
+          EXPECT_EQ(result.Format, wholeResult.Format);
+          EXPECT_EQ(result.OddByteReplaced, wholeResult.OddByteReplaced);
+          ASSERT_EQ(out.substr(0, 4), "kept");
+          out.erase(0, 4);
+          const std::string whole = WholeConversion(text, format);
+          EXPECT_EQ(ReadBack(out), ReadBack(whole)) << "part " << part << " slice " << slice << " text " << text.size();
+          // Parts larger than the document write the very same bytes.
+          if (part == 4096u) {
+            EXPECT_EQ(out, whole);
+          }
+          EXPECT_EQ(d.ItemCount(), 0);
         }
-        EXPECT_EQ(d.ItemCount(), 0);
-      }
 }
 
 TEST(TextToWLF, OnlyToWLF) {
@@ -70,6 +82,10 @@ TEST(TextToWLF, OnlyToWLF) {
   std::string out = "before";
   EXPECT_FALSE(ConvertTextToWLF(d, "text", TWLSaveFormat::AnsiText, out));
   EXPECT_FALSE(ConvertTextToWLF(d, "text", TWLSaveFormat::UnicodeText, out));
+  // WLF is no plain text: the caller loads and saves it.
+  std::string wlf;
+  ASSERT_TRUE(SaveDocumentToBytes(d, TWLSaveFormat::TextWLF, wlf));
+  EXPECT_FALSE(ConvertTextToWLF(d, wlf, TWLSaveFormat::BinaryWLF, out));
   EXPECT_EQ(out, "before");
 }
 

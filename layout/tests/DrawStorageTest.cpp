@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/CWLDataRoot.h"
+#include "engine/WLItem.h"
 #include "layout/DLines.h"
 #include "layout/tests/LayoutTestSupport.h"
 
@@ -88,6 +90,39 @@ TEST(DrawStorage, RandomOperationsMatchAPlainList) {
   }
   ExpectSame(list, ref);
   EXPECT_LE(list.MemoryBytes(), 4096u);
+}
+
+// Items link to their first piece whatever pieces come and go around them, blocks included.
+TEST(DrawStorage, ItemsFindTheirFirstPieceAfterEveryChange) {
+  TWLStandaloneData doc;
+  const int items = 1500;
+  for (int i = 0; i < items; ++i) doc.AppendText("x", 0, 0);
+  TWLDrawLines list;
+  for (int i = 0; i < 3 * items; ++i) list.Add(std::make_unique<TWLDrawLineInfo>(0, i, 1, 1, i / 3, true));
+  list.RelinkItems(doc);
+  TTestRandom r(5);
+  for (int round = 0; round < 200; ++round) {
+    const int n = list.Count();
+    const int at = r.Next(n);
+    if (r.Next(2) == 0 && n > 10) {
+      // Pieces go, sometimes a whole block's worth or an item's all but its last.
+      const int k = std::min(n - at - 1, 1 + r.Next(round % 5 == 0 ? 900 : 4));
+      for (int j = 0; j < k; ++j) list.Delete(at);
+    } else {
+      // More pieces of the item shown at that place (item numbers stay in order).
+      const int item = list[at]->ItemNo;
+      const int k = 1 + r.Next(round % 5 == 1 ? 700 : 3);
+      for (int j = 0; j < k; ++j) list.Insert(at, TWLDrawLineInfo(0, 0, 1, 1, item, false));
+    }
+    list.ShiftFrom(r.Next(list.Count()), r.Next(9) - 4, 0);
+    list.RelinkItems(doc);
+    std::vector<int> first(static_cast<size_t>(items), -1);
+    for (int i = list.Count() - 1; i >= 0; --i) first[static_cast<size_t>(list[i]->ItemNo)] = i;
+    for (int i = 0; i < items; ++i) {
+      if (first[static_cast<size_t>(i)] < 0) continue;
+      ASSERT_EQ(doc.GetItem(i)->DrawItemNo, first[static_cast<size_t>(i)]) << "item " << i << " round " << round;
+    }
+  }
 }
 
 // Data an item kind keeps per piece travels with its piece and reads back with absolute values.

@@ -147,12 +147,18 @@ int TWLQtCanvas::FitTextExtentW(std::u16string_view text, int maxExtent, std::ve
 
 TSize TWLQtCanvas::TextExtentW(std::u16string_view text) {
   TQtFontEntry& e = CurrentFontEntry();
-  if (PlainDisplay(e) && !HasComplexUnits(text)) {
-    // The sum in the order Measure adds, without the cumulative list.
+  if (PlainDisplay(e)) {
+    // The sum in the order Measure adds, without the cumulative list; a unit that needs
+    // shaping sends the run the long way.
     const double extra = GetCharExtra();
     double x = 0.0;
-    for (char16_t c : text) x += e.Advance(c) + extra;
-    return TSize{text.empty() ? 0 : QtRound(x), e.TM.Height};
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const char16_t c = text[i];
+      if (c >= 0x0300 && IsComplexUnit(c)) break;
+      x += e.Advance(c) + extra;
+    }
+    if (i == text.size()) return TSize{text.empty() ? 0 : QtRound(x), e.TM.Height};
   }
   TSize s;
   FitTextExtentW(text, -1, nullptr, &s);

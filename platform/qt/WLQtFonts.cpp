@@ -41,7 +41,7 @@ std::string QtFamilyForFace(const std::string& face) {
   return face;
 }
 
-double TQtFontEntry::Advance(char16_t c) {
+double TQtFontEntry::AdvanceSlow(char16_t c) {
   if (IsZeroWidth(c)) return 0.0;
   if (c < 256) {
     if (!HaveLatin1_[c]) {

@@ -24,12 +24,13 @@ struct TQtFontEntry {
   TWLSymbolFontKind Symbol = wlsfNone;
   bool Underline = false;
   bool StrikeOut = false;
-  // Advance of one unit that forms a character of its own.
-  double Advance(char16_t c);
+  // Advance of one unit that forms a character of its own (Latin-1 from a table once known).
+  double Advance(char16_t c) { return c < 256 && HaveLatin1_[c] ? Latin1_[c] : AdvanceSlow(c); }
   // The text as it is shown (symbol fonts mapped), unit for unit.
   QString Display(std::u16string_view text) const;
 
 private:
+  double AdvanceSlow(char16_t c);
   double Latin1_[256];
   bool HaveLatin1_[256] = {};
   std::unordered_map<char16_t, double> Other_;

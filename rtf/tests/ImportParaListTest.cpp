@@ -174,6 +174,25 @@ TEST(RtfImportLists, UnicodeAndSymbolBullets) {
   }
 }
 
+TEST(RtfImportLists, MarkersInTableCellsGetTheirTexts) {
+  TImport t;
+  t.AddIfNeeded();
+  ASSERT_EQ(t.Read(std::string("{\\rtf1") + kListTable +
+                   "\\pard\\ls1 bullet\\par"
+                   "\\trowd\\cellx2000\\pard\\intbl\\ls2 one\\par\\pard\\intbl\\ls2 two\\cell\\row"
+                   "\\pard\\ls2 after\\par}"),
+            0);
+  ASSERT_EQ(t.Doc.ItemCount(), 5);
+  EXPECT_EQ(static_cast<const TWLMarkerItemInfo*>(t.Doc.GetItem(0))->MarkerText, "\xB7");
+  const TCustomWLItemInfo* table = t.Doc.GetItem(2);
+  ASSERT_EQ(table->GetSubDocumentCount(), 1);
+  const TCustomWLData& cell = *table->GetSubDocument(0);
+  ASSERT_EQ(Items(cell), "|<m:1.0>one|<m:1.0>two");
+  // The override starts the list at 7 once; the next paragraph counts on.
+  EXPECT_EQ(static_cast<const TWLMarkerItemInfo*>(cell.GetItem(0))->MarkerText, "7.%");
+  EXPECT_EQ(static_cast<const TWLMarkerItemInfo*>(cell.GetItem(2))->MarkerText, "8.%");
+}
+
 TEST(RtfImportLists, ASecondImportTakesTheSameListStyles) {
   TImport t;
   t.AddIfNeeded();

@@ -2,6 +2,10 @@
 // pictures, damaged input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -287,6 +291,40 @@ TEST(RtfImportText, ContinuesTheLastParagraphOfAnExistingDocument) {
   EXPECT_EQ(Items(n.Doc), "|x|a");
 }
 
+TEST(RtfImportText, FragmentsForInsertionAtAPosition) {
+  TImport t;
+  t.AddIfNeeded();
+  t.Doc.AppendText("existing", 0, 0);
+  struct TCase {
+    const char* Rtf;
+    const char* Items;
+    bool Continues;
+  } cases[] = {
+      {"{\\rtf1 a\\par b}", "|a|b", true},
+      {"{\\rtf1{\\b\\par}a}", "||a", true},  // an empty rest of the paragraph, then a new one
+      {"{\\rtf1\\page a}", "|!a", false},
+      {"{\\rtf1\\trowd\\cellx100\\intbl x\\cell\\row}", "|x", false},  // a table (as paragraphs here)
+      {"{\\rtf1{\\v hidden}\\par a}", "|a", false},
+      {"{\\rtf1 {\\b a}}", "|a", true},
+  };
+  t.Props.OnInsertTable = [](TCustomWLData&, TWLRTFTable&, int, bool) { return false; };
+  for (const TCase& c : cases) {
+    TWLRTFFragment f = t.Props.ReadFragment(t.Doc, 0, 3, c.Rtf);
+    ASSERT_EQ(f.Result, 0) << c.Rtf;
+    ASSERT_NE(f.Items, nullptr);
+    EXPECT_EQ(Items(*f.Items), c.Items) << c.Rtf;
+    EXPECT_EQ(f.Info.FirstParagraphContinues, c.Continues) << c.Rtf;
+    EXPECT_EQ(f.Items->GetStyleSheet(), t.Sheet.get());
+    EXPECT_EQ(f.Items->GetOptions(), t.Doc.GetOptions());
+  }
+  EXPECT_EQ(Items(t.Doc), "|existing");  // the target itself is untouched
+  EXPECT_GT(t.Sheet->TextStyles.Count(), 1);  // the bold style went into the shared sheet
+  EXPECT_EQ(t.Props.ReadFragment(t.Doc, 1, 0, "{\\rtf1 a}").Items, nullptr);  // no item 1
+  EXPECT_EQ(t.Props.ReadFragment(t.Doc, 0, -1, "{\\rtf1 a}").Result, rtf_ec_Exception);
+  TImport empty;
+  EXPECT_EQ(empty.Props.ReadFragment(empty.Doc, 0, 0, "{\\rtf1 a}").Result, 0);
+}
+
 TEST(RtfImportText, SpacesInTabReplaceTabItems) {
   TImport t;
   t.Sheet->SpacesInTab = 3;
@@ -387,6 +425,43 @@ TEST(RtfImportPictures, AShapePictureThatCannotBeShownLeavesItsAlternative) {
             rtf_ec_InvalidPicture);
   ASSERT_EQ(Items(t.Doc), "|a<p>b");
   EXPECT_EQ(static_cast<const TWLGraphicItemInfo*>(t.Doc.GetItem(1))->Image->Width(), 3);
+}
+
+TEST(RtfImportPictures, LinkedPicturesKeepTheirFileNameWhenAsked) {
+  RegisterStandardGraphicClasses();
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("inkmere-rtf-linked-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "p.png", std::ios::binary) << ImportPngHeader(7, 5);
+  const std::string rtf = "{\\rtf1 a{\\field{\\*\\fldinst INCLUDEPICTURE \"p.png\"}{\\fldrslt}}b}";
+  for (bool store : {true, false}) {
+    TImport t;
+    t.Props.StoreImagesFileNames = store;
+    t.Props.BasePath = dir;
+    ASSERT_EQ(t.Read(rtf), 0);
+    ASSERT_EQ(Items(t.Doc), "|a<p>b");
+    auto* pic = static_cast<const TWLGraphicItemInfo*>(t.Doc.GetItem(1));
+    EXPECT_EQ(pic->Image->Width(), 7);
+    EXPECT_EQ(pic->ImageFileName, store ? "p.png" : "");
+  }
+  fs::remove_all(dir);
+}
+
+TEST(RtfImportPictures, ObjectsAreOfferedAndTheirResultReadWhenNotTaken) {
+  const std::string rtf = "{\\rtf1 a{\\object\\objemb{\\*\\objdata 0102}{\\result shown}}b}";
+  for (bool take : {false, true}) {
+    TImport t;
+    int offered = 0;
+    t.Props.OnImportObject = [&](TCustomWLData& d, const TWLRTFObject& o) {
+      ++offered;
+      EXPECT_EQ(o.Data, std::string("\x01\x02", 2));
+      if (take) d.AppendText("[object]", 0, -1);
+      return take;
+    };
+    ASSERT_EQ(t.Read(rtf), 0);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(PlainText(t.Doc), take ? "a[object]b" : "ashownb");
+  }
 }
 
 // ---- damage ------------------------------------------------------------------------------------

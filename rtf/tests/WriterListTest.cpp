@@ -140,3 +140,40 @@ TEST_F(RTFWriterLists, UnicodeBulletAndParagraphAfterList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RTFWriterListKinds, NumberFormatAndLevelTextByKind) {
+  struct TCase {
+    TWLListType Type;
+    const char* Words;
+  } cases[] = {{wllstDecimal, "\\levelnfc0\\leveljc0\\li0\\fi0\\jclisttab\\tx150\\levelstartat2{\\leveltext\\'01\\'00;}"
+                              "{\\levelnumbers\\'01;}\\f0\\fs16}"},
+               {wllstLowerAlpha, "\\levelnfc4\\"},
+               {wllstUpperAlpha, "\\levelnfc3\\"},
+               {wllstLowerRoman, "\\levelnfc2\\"},
+               {wllstUpperRoman, "\\levelnfc1\\"},
+               {wllstImageListCounter, "\\levelnfc0\\leveljc0\\li0\\fi0\\jclisttab\\tx150\\levelstartat2"
+                                       "{\\leveltext\\'01\\'00;}{\\levelnumbers\\'01;}}"},
+               {wllstPicture, "\\levelnfc23\\leveljc0\\li0\\fi0\\jclisttab\\tx150{\\leveltext\\'00;}{\\levelnumbers;}}"},
+               {wllstImageList, "\\levelnfc23\\leveljc0\\li0\\fi0\\jclisttab\\tx150{\\leveltext\\'00;}{\\levelnumbers;}}"}};
+  for (const TCase& c : cases) {
+    auto s = MinimalSheet();
+    TWLListLevel& l = s->ListStyles.Add().Levels.Add();
+    l.ListType = c.Type;
+    l.FormatString = "%s";
+    l.StartFrom = 2;
+    TWLStandaloneData d(s);
+    d.AppendText("a", 0, 0);
+    std::string rtf = WriteRTF(d);
+    EXPECT_NE(rtf.find(std::string("{\\listlevel") + c.Words), std::string::npos) << int(c.Type) << "\n" << rtf;
+  }
+  // Centred markers.
+  auto s = MinimalSheet();
+  s->ListStyles.Add().Levels.Add().MarkerAlignment = wlmaCenter;
+  TWLStandaloneData d(s);
+  d.AppendText("a", 0, 0);
+  EXPECT_NE(WriteRTF(d).find("\\levelnfc23\\leveljc1\\"), std::string::npos);
+}
+
+}  // namespace

@@ -27,8 +27,16 @@ struct TChar {
   TWLAlignment Align;
   int Left, Right, First, Before, After, Spacing;
   std::string List;  // list paragraphs: "type/level/left/marker"
+  bool PageBreak;
   bool operator==(const TChar&) const = default;
 };
+
+void PrintTo(const TChar& c, std::ostream* os) {
+  *os << "{" << int(c.C) << " para " << c.Para << " " << c.Font << " " << c.Size << " bits " << c.Bits << " color "
+      << c.Color << " back " << c.Back << " align " << int(c.Align) << " indents " << c.Left << "/" << c.Right << "/"
+      << c.First << " space " << c.Before << "/" << c.After << "/" << c.Spacing << " list " << c.List << " page "
+      << c.PageBreak << "}";
+}
 
 std::string ListKey(const TCustomWLData& d, int first) {
   auto* m = dynamic_cast<const TWLMarkerItemInfo*>(d.GetItem(first));
@@ -50,14 +58,21 @@ std::vector<TChar> Flatten(const TCustomWLData& d) {
       ++para;
       list = ListKey(d, i);
     }
+    bool pageBreak = item->StartsParagraph() && d.GetItemPageBreak(i);
+    // Line breaks and tabs stand as characters of their own.
+    if (item->GetLineBreak()) out.push_back({u'\n', para, {}, 0, 0, 0, 0, wlaLeft, 0, 0, 0, 0, 0, 0, list, false});
+    if (item->StyleNo == wlkTab) out.push_back({u'\t', para, {}, 0, 0, 0, 0, wlaLeft, 0, 0, 0, 0, 0, 0, list, false});
     if (!item->IsText()) continue;
     const TFontInfo& f = s.TextStyles[d.GetActualTextStyle(i)];
     const TParaInfo& p = s.ParaStyles[item->ParaNo];
     bool inList = !list.empty();
-    for (char16_t c : d.GetItemTextUnicode(i))
+    // The page break is the paragraph's: it marks the paragraph's first character only.
+    for (char16_t c : d.GetItemTextUnicode(i)) {
       out.push_back({c, para, f.FontName, f.Size, f.Style, ColorToRGB(f.Color == clWindowText ? clBlack : f.Color),
                      f.BackColor, p.Alignment, inList ? 0 : p.LeftIndent, p.RightIndent, inList ? 0 : p.FirstIndent,
-                     p.SpaceBefore, p.SpaceAfter, p.LineSpacing, list});
+                     p.SpaceBefore, p.SpaceAfter, p.LineSpacing, list, pageBreak});
+      pageBreak = false;
+    }
   }
   return out;
 }
@@ -126,6 +141,10 @@ TEST(RTFWriterRoundTrip, RandomDocumentsKeepTextStylesAndLists) {
         int style = static_cast<int>(rng() % sheet->TextStyles.Count());
         if (!sheet->TextStyles[style].Unicode) text = CodePageToUnicode(1252, UnicodeToCodePage(1252, text));
         a.AppendTextW(text, style, r == 0 && !list ? para : -1);
+        int last = a.ItemCount() - 1;
+        if (r > 0 && rng() % 6 == 0) a.GetItem(last)->SetLineBreak(true);
+        if (r == 0 && p > 0 && !list && rng() % 6 == 0) a.SetItemPageBreak(last, true);
+        if (rng() % 8 == 0) a.AddTab(style, -1);
       }
     }
     std::string rtf = WriteRTF(a);

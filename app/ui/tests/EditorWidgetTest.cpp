@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
 
 #include <memory>
+#include <stdexcept>
 
 #include "app/ui/WLEditorWidget.h"
 #include "editing/WLEWLData.h"
@@ -145,6 +148,97 @@ TEST_F(EditorWidgetTest, WithoutWantTabsTabLeavesAndCtrlTabTypes) {
   Press(Qt::Key_Tab, Qt::ControlModifier, "\t");
   QApplication::processEvents();  // the posted tab character
   EXPECT_EQ(Doc(), "u'a' [tab]");
+}
+
+TEST_F(EditorWidgetTest, MouseClickPlacesTheCaretAndDragSelects) {
+  TypeText("hello world");
+  QWidget* vp = w->viewport();
+  auto send = [&](QEvent::Type t, QPointF p, Qt::MouseButton b, Qt::MouseButtons bs) {
+    QMouseEvent e(t, p, vp->mapToGlobal(p), b, bs, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  TWLDrawLineInfo d0 = *E().GetData().DrawItemList[0];
+  // Just left of the middle of the text: the caret lands between two characters there.
+  const QPointF start(d0.Left + 1, d0.Top + d0.Height / 2);
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Caret(), "0:1");
+  EXPECT_FALSE(E().HasSelection());
+  const QPointF end(d0.Left + d0.Width - 1, d0.Top + d0.Height / 2);
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(E().HasSelection());
+  EXPECT_EQ(Caret(), "0:12");
+  // Typing replaces what the mouse selected.
+  Press(Qt::Key_X, {}, "x");
+  EXPECT_EQ(Doc(), "u'x'");
+}
+
+// What the window shows after an edit (the moved pixels plus the repainted strip) equals a
+// full repaint of the same state.
+TEST_F(EditorWidgetTest, MovedPixelsAfterAnEditEqualAFullRepaint) {
+  w->resize(320, 240);
+  QApplication::processEvents();
+  auto& d = E().GetData();
+  for (int i = 0; i < 40; ++i)
+    d.AppendTextW(u"Paragraph " + std::u16string(1, char16_t(u'A' + i % 26)) + u" with words that wrap here.", 0, 0);
+  E().Format();
+  auto screen = [&] {
+    QApplication::processEvents();
+    QRect g = w->viewport()->geometry();
+    return w->screen()->grabWindow(w->winId(), g.x(), g.y(), g.width(), g.height()).toImage();
+  };
+  auto full = [&] {
+    w->viewport()->update();
+    return screen();
+  };
+  struct TStep {
+    int Item, Offset, Key;
+    Qt::KeyboardModifiers Mods;
+    const char* Text;
+  };
+  const TStep steps[] = {
+      {3, 5, Qt::Key_Return, {}, "\r"},                      // down: the rest moves down
+      {4, 1, Qt::Key_Backspace, {}, "\b"},                   // join: the rest moves up
+      {2, 8, Qt::Key_Return, Qt::ShiftModifier, "\r"},       // a line break
+      {5, 10, Qt::Key_X, {}, "x"},                           // typing inside a line
+      {6, 28, Qt::Key_Delete, {}, "\x7f"},                   // join forward
+      {7, 1, Qt::Key_Return, {}, "\r"},
+      {16, 1, Qt::Key_Backspace, {}, "\b"},                  // the next paragraph moves up into view
+      {13, 20, Qt::Key_Return, {}, "\r"},                    // near the bottom: the view scrolls
+  };
+  int n = 0;
+  for (const TStep& st : steps) {
+    E().SetCaretItemPos(st.Item, st.Offset);
+    // Scrolled by one step since the caret was placed: the caret must follow the contents.
+    E().ScrollTo(1);
+    QApplication::processEvents();
+    E().TimerTick(kWLCaretBlinkTimer);  // caret solid for both pictures
+    E().TimerTick(kWLCaretBlinkTimer);
+    Press(st.Key, st.Mods, QString::fromLatin1(st.Text));
+    QImage shown = screen();
+    QImage repainted = full();
+    EXPECT_TRUE(shown == repainted) << "step " << n;
+    if (shown != repainted) {
+      shown.save(QString("/tmp/moved-%1-shown.png").arg(n));
+      repainted.save(QString("/tmp/moved-%1-full.png").arg(n));
+    }
+    ++n;
+  }
+}
+
+TEST_F(EditorWidgetTest, ExceptionsFromTheCoreStopAtTheBarrier) {
+  E().OnCaretMove = [](TCustomWordloomEdit&) { throw std::runtime_error("handler failed"); };
+  Press(Qt::Key_A, {}, "a");
+  QInputMethodEvent commit;
+  commit.setCommitString("b");
+  QApplication::sendEvent(w.get(), &commit);
+  (void)w->inputMethodQuery(Qt::ImCursorRectangle);
+  EXPECT_GE(w->CaughtExceptions(), 2);
+  E().OnCaretMove = nullptr;
+  Press(Qt::Key_C, {}, "c");
+  EXPECT_EQ(Doc(), "u'abc'");
 }
 
 TEST_F(EditorWidgetTest, CtrlShowsHyperlinksUntilReleased) {

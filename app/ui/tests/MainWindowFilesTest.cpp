@@ -109,6 +109,7 @@ TEST_F(MainWindowFilesTest, SavedWlfReopensAsTheSameDocument) {
   EXPECT_EQ(Action("&Bold")->shortcut(), QKeySequence("Ctrl+B"));
   EXPECT_EQ(Action("Save &As...")->shortcut(), QKeySequence("Ctrl+Shift+S"));
   EXPECT_EQ(Action("&Justify")->shortcut(), QKeySequence("Ctrl+J"));
+  EXPECT_EQ(Action("&Bold")->statusTip(), "Changes the style of selected text to bold");
   Action("&Bold")->trigger();
   Action("Align &Right")->trigger();
   const std::string doc = Doc(*win);
