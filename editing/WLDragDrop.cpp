@@ -239,8 +239,9 @@ void TCustomWordloomEdit::StartDragging() {
   FDragSource = true;
   FDroppedHere = false;
   FDragRange = range;
-  const int allowed = WLEffectBit(wldeCopy) | WLEffectBit(wldeMove) | (GetReadOnly() ? 0 : 0);
-  const int effect = h->DoDragDrop(data, GetReadOnly() ? WLEffectBit(wldeCopy) : allowed);
+  // A read-only editor's selection may only be copied out.
+  const int allowed = GetReadOnly() ? WLEffectBit(wldeCopy) : WLEffectBit(wldeCopy) | WLEffectBit(wldeMove);
+  const int effect = h->DoDragDrop(data, allowed);
   FDragSource = false;
   // Moved into another window: the dragged selection goes.
   if (effect == wldeMove && !FDroppedHere && !GetReadOnly()) {

@@ -41,12 +41,23 @@ std::string SourceFolder(std::string_view Html) {
 }  // namespace
 
 bool TCustomWordloomEdit::Copy() {
-  // Copying needs neither the gate nor a writable document.
-  return TCustomWordloom::Copy();
+  // Copying needs neither the gate nor a writable document. An open cell editor copies its own
+  // selection (without the document's colour and background).
+  TWLEditWLData* cell = EditData().GetInplaceEditor();
+  if (!cell) return TCustomWordloom::Copy();
+  if (!(GetOptions() & kWLAutoCopyOptions)) return false;
+  TWLItemRange range;
+  if (!WLSelectionRange(*cell, range)) return true;
+  if (OnCopy) OnCopy(*this);
+  TWLDataObject data;
+  WLBuildCopyData(*cell, range, GetOptions(), data);
+  WLClipboard().SetDataObject(data);
+  return true;
 }
 
 void TCustomWordloomEdit::Cut() {
-  if (!HasSelection()) return;
+  const TWLEditWLData* cell = EditData().GetInplaceEditor();
+  if (!::HasSelection(cell ? static_cast<const TCustomWLFormattedData&>(*cell) : GetData())) return;
   if (!EditData().PrepareChange(false)) return;
   // Only what Copy wrote is deleted: nothing at all when Copy refused.
   if (!Copy()) return;

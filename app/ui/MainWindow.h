@@ -64,7 +64,7 @@ public:
   std::function<std::filesystem::path(TDocFileFormat& Format)> ChooseOpenFile;
   std::function<std::filesystem::path(TDocFileFormat& Format)> ChooseSaveFile;
 
-  // The open and save filters, Qt's form of the WLF and text filters.
+  // The open and save filters, Qt's form of the WLF, RTF and text filters.
   static QString OpenFilter();
   static QString SaveFilter();
 

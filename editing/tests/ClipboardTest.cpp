@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "editing/tests/WLEditTestSupport.h"
+#include "engine/WLRichTextCodec.h"
 #include "layout/WLClipboardCopy.h"
 #include "platform/WLGraphic.h"
 #include "platform/WLGraphicClasses.h"
@@ -458,4 +459,106 @@ TEST_F(DragDropTest, DroppedFilesAndAddresses) {
   e.OleDrop(u, 0, p.X, p.Y, kCopyMove);
   EXPECT_NE(Doc().find("http://x.org/"), std::string::npos) << Doc();
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(DragDropTest, ADragNearTheTopOrBottomEdgeScrolls) {
+  std::string doc = "'l0'";
+  for (int i = 1; i < 60; ++i) doc += " |'l" + std::to_string(i) + "'";
+  Load(doc);
+  e.ScrollTo(10);
+  TWLDataObject obj;
+  obj.SetData(wlcfText, "T");
+  const int mid = e.ClientHeight() / 2;
+  ASSERT_NE(e.OleDragEnter(obj, 0, 50, mid, kCopyMove), wldeNone);
+  const int start = e.VPosition();
+  e.OleDragOver(0, 50, mid, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragOver(0, 50, kWLDragScrollMargin, kCopyMove);  // just outside the top margin
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragOver(0, 50, kWLDragScrollMargin - 1, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start - 1);
+  e.OleDragOver(0, 50, e.ClientHeight() - kWLDragScrollMargin - 1, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start - 1);
+  e.OleDragOver(0, 50, e.ClientHeight() - kWLDragScrollMargin, kCopyMove);
+  EXPECT_EQ(e.VPosition(), start);
+  e.OleDragLeave();
+}
+
+TEST_F(ClipboardTest, PastedTextTakesTheCurrentStylesForm) {
+  // UTF-8 from the desktop: an 8-bit style gets its code page's bytes, a Unicode style UTF-16.
+  Load("'ab'", 0, 2);
+  clip.Mime = {{"text/plain;charset=utf-8", "\xC3\xA9"}};
+  e.Paste();
+  EXPECT_EQ(Doc(), "'a\xE9" "b'");
+  EXPECT_FALSE(d().GetItem(0)->GetUnicode());
+  AddTextStyle(*style).Unicode = true;
+  const std::string u = std::to_string(style->TextStyles.Count() - 1);
+  Load("<" + u + ">u'ab'", 0, 2);
+  e.Paste();
+  EXPECT_EQ(Doc(), "<" + u + ",0>u'a\xC3\xA9" "b'");
+  // Text that is not UTF-8 is Windows-1252.
+  Load("'ab'", 0, 2);
+  clip.Mime = {{"text/plain", "\x80"}};
+  e.Paste();
+  EXPECT_EQ(Doc(), "'a\x80" "b'");
+}
+
+namespace {
+
+// Records what the paste asks of the RTF reader and reads nothing.
+struct TRecordingCodec : IWLRichTextCodec {
+  std::vector<std::string> BasePaths;
+  bool WriteRTF(const TCustomWLData&, const TWLItemRange*, std::string&) override { return false; }
+  bool ReadRTFAsWLF(TCustomWLData&, int, int, std::string_view, const std::string& BasePath, std::string&) override {
+    BasePaths.push_back(BasePath);
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(ClipboardTest, RtfPasteTakesLinkedPicturesFromTheHtmlSourceFolder) {
+  TRecordingCodec codec;
+  IWLRichTextCodec* old = GetRichTextCodec();
+  SetRichTextCodec(&codec);
+  Load("'ab'", 0, 2);
+  const char* html[] = {
+      "Version:0.9\r\nSourceURL:file:///home/u/docs/page.html\r\n<html>",
+      "SourceURL:http://example.org/a/b/page.html\nrest",
+      "SourceURL:page.html",
+      "<html>no source</html>",
+  };
+  for (const char* h : html) {
+    clip.Mime = {{"text/rtf", "{\\rtf1 x}"}, {"text/html", h}, {"text/plain", "T"}};
+    EXPECT_FALSE(e.PasteRichText());
+  }
+  EXPECT_EQ(codec.BasePaths,
+            (std::vector<std::string>{"/home/u/docs/", "http://example.org/a/b/", "", ""}));
+  // The failed RTF lets Paste go on to the text.
+  e.Paste();
+  EXPECT_EQ(Doc(), "'aTb'");
+  SetRichTextCodec(old);
+}
+
+TEST_F(DragDropTest, AMoveIntoAnotherWindowDeletesTheSelectionUnlessReadOnly) {
+  for (bool readOnly : {false, true}) {
+    Load("'Hello World'");
+    Select(0, 1, 0, 7);
+    e.SetReadOnly(readOnly);
+    int allowed = -1;
+    TWLDataObject dragged;
+    dhost.Drag = [&](const TWLDataObject& Data, int Allowed) {
+      allowed = Allowed;
+      dragged = Data;
+      return int(wldeMove);  // another window took it as a move
+    };
+    e.MouseDown(M(At(0, 3).X, At(0, 3).Y));
+    dhost.RunDeferred();
+    EXPECT_EQ(allowed, readOnly ? int(kCopyMove & (1u << wldeCopy)) : int(kCopyMove)) << readOnly;
+    // The drag carries the drag formats whatever the copy options.
+    for (TWLClipFormat f : {wlcfWLF, wlcfText, wlcfUnicodeText}) EXPECT_TRUE(dragged.HasFormat(f)) << f;
+    EXPECT_EQ(*dragged.GetData(wlcfText), "Hello ");
+    EXPECT_EQ(Doc(), readOnly ? "'Hello World'" : "'World'") << readOnly;
+    e.SetReadOnly(false);
+  }
 }

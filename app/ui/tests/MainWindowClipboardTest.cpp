@@ -150,3 +150,20 @@ TEST_F(MainWindowClipboardTest, ADocumentOpenedFromRtfSavesRtfAfterTheQuestion) 
   EXPECT_EQ(Text(*back), Text(*w));
   EXPECT_EQ(back->FileFormat(), TDocFileFormat::RTF);
 }
+
+TEST_F(MainWindowClipboardTest, SaveAsOffersRtf) {
+  EXPECT_TRUE(TInkmereMainWindow::SaveFilter().split(";;").value(int(TDocFileFormat::RTF)).startsWith("RTF Files"));
+  EXPECT_TRUE(TInkmereMainWindow::OpenFilter().contains("RTF Files (*.rtf)"));
+  auto w = MakeWindow();
+  Type(*w, "new text");
+  w->ChooseSaveFile = [this](TDocFileFormat& f) {
+    f = TDocFileFormat::RTF;
+    return dir / "out.rtf";
+  };
+  ASSERT_TRUE(w->SaveAs());
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(w->FileFormat(), TDocFileFormat::RTF);
+  auto back = MakeWindow();
+  ASSERT_TRUE(back->OpenFile(dir / "out.rtf"));
+  EXPECT_EQ(Text(*back), "new text");
+}
