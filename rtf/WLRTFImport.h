@@ -164,7 +164,8 @@ struct TWLRTFImport::TTableInfo {
   struct TCellWidth {
     int BoundaryTw = 0;                  // width between its boundaries
     int WidthTw = 0;                     // \clwWidth (negative: fiftieths of a percent), 0 none
-    int CustomPx = 0;                    // \wordloomcbw, 0 none
+    int CustomPx = 0;                    // \wordloomcbw
+    bool Custom = false;                 // \wordloomcbw was given
   };
   std::vector<TCellWidth> Widths;        // parallel to Cells
   int Rows = 0;

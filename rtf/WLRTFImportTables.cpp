@@ -130,7 +130,8 @@ void TWLRTFImport::RowEnd() {
     int rightIdx = t.TooWide ? -1 : PlaceBoundary(t.Boundaries, t.Cells, right, leftIdx);
     if (rightIdx < 0) t.TooWide = true;  // from here on the cells only keep their text
     std::unique_ptr<TWLStandaloneData> content = i < t.Scratch.size() ? std::move(t.Scratch[i]) : NewCellDocument();
-    TTableInfo::TCellWidth width{right - prevRaw, cp.BestWidth, row.CustomWidths ? cp.CustomBestWidth : 0};
+    TTableInfo::TCellWidth width{right - prevRaw, cp.BestWidth, row.CustomWidths ? cp.CustomBestWidth : 0,
+                                 row.CustomWidths && cp.CustomWidthGiven};
     if (cp.BestWidth != 0) t.AnyCellWidth = true;
     prevRaw = right;
 
@@ -168,7 +169,8 @@ void TWLRTFImport::RowEnd() {
     cell.Content = std::move(content);
     EnsureParagraph(*cell.Content);
     cell.Color = Blend(cp.Color, cp.PatternColor, cp.Shading);
-    cell.BestHeight = row.HeightTw > 0 ? Px(row.HeightTw) : cp.BestHeight;
+    // This program's own cell height wins over the row's (the row takes its tallest cell's).
+    cell.BestHeight = cp.CustomHeightGiven || row.HeightTw <= 0 ? cp.BestHeight : Px(row.HeightTw);
     const auto& s = cp.Border.Sides;
     cell.VisibleBorders = {HasStyle(s[0]), HasStyle(s[1]), HasStyle(s[2]), HasStyle(s[3])};
     cell.BorderColor = s[0].Color != clNone ? s[0].Color : s[1].Color;
@@ -309,7 +311,7 @@ void TWLRTFImport::InsertTable(TTableInfo& T, TCustomWLData& Into) {
   for (size_t i = 0; i < cells.size(); ++i) {
     TWLRTFTableCell& c = cells[i];
     const TTableInfo::TCellWidth& w = T.Widths[i];
-    if (w.CustomPx != 0) {
+    if (w.Custom || w.CustomPx != 0) {
       c.BestWidth = w.CustomPx;
       continue;
     }

@@ -491,10 +491,12 @@ bool TWLRTFReader::ApplyTableProperty(int id, int p) {
       return true;
     case rtfp_CustomCellWidth:
       OpenCell().CustomBestWidth = p;
+      OpenCell().CustomWidthGiven = true;
       Row().CustomWidths = true;
       return true;
     case rtfp_CustomCellHeight:
       OpenCell().BestHeight = p;
+      OpenCell().CustomHeightGiven = true;
       Row().CustomWidths = true;
       return true;
     case rtfp_CustomTableWidth:

@@ -188,6 +188,8 @@ struct TWLRTFCellProperties {
   TWLRTFBorder Border;
   int BestHeight = 0;                   // \wordloomcbh, pixels
   int CustomBestWidth = 0;              // \wordloomcbw, pixels
+  bool CustomWidthGiven = false;        // \wordloomcbw was read (0 is a width too)
+  bool CustomHeightGiven = false;       // \wordloomcbh was read
   bool operator==(const TWLRTFCellProperties&) const = default;
 };
 

@@ -335,7 +335,10 @@ public:
   void RenumberCellMarkers();
   void CollectUsedStyles(TWLUsedStyles& Used) const override;
   void RenumberStyles(const TWLUsedStyles& Used) override;
-  // HTML export of tables plugs in here once the HTML writer exists.
+  // RTF (WLTableRTF.cpp) and HTML (WLTableHTML.cpp) of the table, through the writers' contexts.
+  void SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
+  void CollectRTFColors(TWLRTFSaveContext& Ctx) const override;
+  void WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& Doc, int ItemNo, const std::string& Text) const override;
 
   // ------------------------------------------------------------ WLF body (WLTableStream.cpp)
   // The property stream of the wrapper TWLTableSW; Document is the holder (its options apply).

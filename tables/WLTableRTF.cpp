@@ -1,0 +1,213 @@
+// The table's RTF: one "\trowd" group per row with the row and cell properties, then the cells'
+// documents at the table's nesting level. Nested tables use the "\nest..." words of Word 2000.
+#include <algorithm>
+
+#include "engine/CWLData.h"
+#include "engine/WLRTFSave.h"
+#include "engine/WLStyle.h"
+#include "tables/WLTable.h"
+
+namespace {
+
+// round-half-even(Value * t / 2): half of a gap or spacing in twips.
+int HalfTwips(const TWLRTFSaveContext& Ctx, int Value) {
+  return SaturateToInt32(RoundHalfEven(Value * Ctx.TwipsPerPixel / 2));
+}
+
+void AddBorderColors(TWLRTFSaveContext& Ctx, TWLTableBorderStyle Style, TColor Color, TColor Light) {
+  auto add = [&](TColor c) {
+    if (c != clNone) Ctx.AddColor(c);
+  };
+  switch (Style) {
+    case wltbRaised:
+    case wltbLowered:
+      add(clBtnHighlight);
+      add(clBtnShadow);
+      add(clBtnFace);
+      break;
+    case wltbColor: add(Color); break;
+    case wltbRaisedColor:
+    case wltbLoweredColor:
+      add(Color);
+      add(Light);
+      break;
+  }
+}
+
+// "\<prefix>brdr<side>" and the side's style, for the visible sides (Sides nullptr: all).
+void WriteBorders(TWLRTFSaveContext& Ctx, const char* Prefix, TWLTableBorderStyle Style, int Width, TColor Color,
+                  TColor Light, const TWLBooleanRect* Sides) {
+  if (Width <= 0) return;
+  static const char* const kSide[4] = {"l", "t", "r", "b"};
+  const bool visible[4] = {!Sides || Sides->Left, !Sides || Sides->Top, !Sides || Sides->Right,
+                           !Sides || Sides->Bottom};
+  for (int s = 0; s < 4; ++s) {
+    if (!visible[s]) continue;
+    Ctx.Write("\\");
+    Ctx.Write(Prefix);
+    Ctx.Write("brdr");
+    Ctx.Write(kSide[s]);
+    const bool upperLeft = s < 2;
+    switch (Style) {
+      case wltbRaised: Ctx.Word("\\brdroutset\\brdrw", Ctx.Twips(Width)); break;
+      case wltbLowered: Ctx.Word("\\brdrinset\\brdrw", Ctx.Twips(Width)); break;
+      default: {
+        TColor c = Color;
+        if (Style == wltbRaisedColor) c = upperLeft ? Light : Color;
+        if (Style == wltbLoweredColor) c = upperLeft ? Color : Light;
+        Ctx.Word("\\brdrs\\brdrw", Ctx.Twips(Width));
+        Ctx.Word("\\brdrcf", Ctx.ColorIndex(c));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void TWLTableItemInfo::CollectRTFColors(TWLRTFSaveContext& Ctx) const {
+  if (Color != clNone) Ctx.AddColor(Color);
+  AddBorderColors(Ctx, BorderStyle, BorderColor, BorderLightColor);
+  AddBorderColors(Ctx, CellBorderStyle, CellBorderColor, CellBorderLightColor);
+  if (VRuleWidth > 0 && VRuleColor != clNone) Ctx.AddColor(VRuleColor);
+  if (HRuleWidth > 0 && HRuleColor != clNone) Ctx.AddColor(HRuleColor);
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < Rows[r].Count(); ++c) {
+      const TWLTableCellData* cell = Rows[r][c];
+      if (!cell) continue;
+      for (TColor k : {cell->Color, cell->BorderColor, cell->BorderLightColor})
+        if (k != clNone) Ctx.AddColor(k);
+      Ctx.CollectDocumentColors(*cell);
+    }
+}
+
+void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc, int, const std::string&) const {
+  const int rows = RowCount(), cols = ColCount();
+  if (rows == 0 || cols == 0) return;
+  // The cell boundaries come from the layout; a table never formatted is laid out at 600 pixels.
+  if (FormattingInfo.ColumnLeftList.size() != static_cast<size_t>(cols) ||
+      FormattingInfo.ColumnWidthList.size() != static_cast<size_t>(cols)) {
+    auto& self = const_cast<TWLTableItemInfo&>(*this);
+    self.LayoutTable(600, self.FormattingInfo, true, nullptr);
+  }
+  const bool laidOut = FormattingInfo.ColumnLeftList.size() == static_cast<size_t>(cols) &&
+                       FormattingInfo.ColumnWidthList.size() == static_cast<size_t>(cols);
+  const int level = Ctx.Level + 1;
+  const bool nested = level > 1;
+  const double t = Ctx.TwipsPerPixel;
+  const TWLStyle* sheet = Doc.GetStyleSheet();
+  const char* rowAlign = "";
+  if (sheet && ParaNo >= 0 && ParaNo < sheet->ParaStyles.Count()) {
+    TWLAlignment a = sheet->ParaStyles[ParaNo].Alignment;
+    if (a == wlaRight) rowAlign = "\\trqr";
+    if (a == wlaCenter) rowAlign = "\\trqc";
+  }
+  const int pad2 = 2 * CellPadding;
+  auto cellRight = [&](int LastCol) {
+    int right = laidOut ? FormattingInfo.ColumnLeftList[static_cast<size_t>(LastCol)] +
+                              FormattingInfo.ColumnWidthList[static_cast<size_t>(LastCol)] + pad2
+                        : (LastCol + 1) * 100;
+    return SaturateToInt32(RoundHalfEven(right * t + t * CellHSpacing / 2));
+  };
+  const char* prefix = nested ? "nest" : "";
+
+  for (int r = 0; r < rows; ++r) {
+    const TWLTableRow& row = Rows[r];
+    Ctx.Write(nested ? "{\\*\\nesttableprops" : "{");
+    Ctx.Write("\\trowd");
+    Ctx.Write(rowAlign);
+    Ctx.Word("\\trgaph", SaturateToInt32(RoundHalfEven((2 * (CellPadding + CellBorderWidth) + CellHSpacing) * t / 2)));
+    Ctx.Word("\\trleft0\\itap", level);
+    if (r < HeadingRowCount) Ctx.Write("\\trhdr");
+    int height = 0;
+    for (int c = 0; c < cols; ++c)
+      if (const TWLTableCellData* cell = row[c]; cell && cell->RowSpan == 1) height = std::max(height, cell->BestHeight);
+    if (height > 0) Ctx.Word("\\trrh", Ctx.Twips(height));
+    const int pad = Ctx.Twips(CellPadding);
+    Ctx.Word("\\trpaddl", pad);
+    Ctx.Word("\\trpaddt", pad);
+    Ctx.Word("\\trpaddr", pad);
+    Ctx.Word("\\trpaddb", pad);
+    Ctx.Write("\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3");
+    // RTF has no negative spacing (borders drawn over each other): such a spacing is left out,
+    // which the reader takes for "none given" again.
+    if (CellHSpacing >= 0) {
+      Ctx.Word("\\trspdl", HalfTwips(Ctx, CellHSpacing));
+      Ctx.Word("\\trspdr", HalfTwips(Ctx, CellHSpacing));
+      Ctx.Write("\\trspdfl3\\trspdfr3");
+    }
+    const int above = r == 0 ? BorderVSpacing : CellVSpacing, below = r == rows - 1 ? BorderVSpacing : CellVSpacing;
+    if (above >= 0 && below >= 0) {
+      Ctx.Word("\\trspdt", HalfTwips(Ctx, above));
+      Ctx.Write("\\trspdft3");
+      Ctx.Word("\\trspdb", HalfTwips(Ctx, below));
+      Ctx.Write("\\trspdfb3");
+    }
+    if (BestWidth > 0) {
+      Ctx.Word("\\trwWidth", Ctx.Twips(BestWidth + 2 * BorderWidth));
+      Ctx.Write("\\trftsWidth3");
+    } else if (BestWidth < 0) {
+      Ctx.Word("\\trwWidth", -BestWidth * 50);
+      Ctx.Write("\\trftsWidth2");
+    } else {
+      Ctx.Write("\\trftsWidth1");
+    }
+    if (Options & wltoRTFAllowAutofit) Ctx.Write("\\trautofit1");
+    Ctx.Word("\\wordloomtbw", BestWidth);
+    Ctx.Write(Ctx.ExtraCode(wl_rtfs_RowProps, this, r, -1, false));
+    WriteBorders(Ctx, "tr", BorderStyle, BorderWidth, BorderColor, BorderLightColor, &VisibleBorders);
+
+    for (int c = 0; c < cols; ++c) {
+      int cr = r, cc = c;
+      const TWLTableCellData* cell = row[c] ? row[c] : GetCoveringCell(r, c, cr, cc);
+      if (!cell || cc != c) continue;  // covered horizontally (or a damaged grid)
+      const bool fromAbove = cr != r;
+      if (!fromAbove && cell->RowSpan > 1) Ctx.Write("\\clvmgf");
+      if (fromAbove) {
+        Ctx.Write("\\clvmrg");
+      } else {
+        if (cell->BestWidth < 0) {
+          Ctx.Word("\\clwWidth", -cell->BestWidth * 50);
+          Ctx.Write("\\clftsWidth2");
+        } else if (cell->BestWidth == 0) {
+          Ctx.Write("\\clftsWidth1");
+        } else if (Options & wltoRTFSaveCellPixelBestWidth) {
+          Ctx.Word("\\clwWidth", Ctx.Twips(cell->BestWidth));
+          Ctx.Write("\\clftsWidth3");
+        } else {
+          Ctx.Write("\\clwWidth0");
+        }
+        Ctx.Word("\\wordloomcbw", cell->BestWidth);
+        Ctx.Word("\\wordloomcbh", cell->BestHeight);
+      }
+      WriteBorders(Ctx, "cl", CellBorderStyle, CellBorderWidth,
+                   cell->BorderColor != clNone ? cell->BorderColor : CellBorderColor,
+                   cell->BorderLightColor != clNone ? cell->BorderLightColor : CellBorderLightColor,
+                   &cell->VisibleBorders);
+      TColor back = EffectiveCellColor(*cell);
+      if (back != clNone) Ctx.Word("\\clcbpat", Ctx.ColorIndex(back));
+      TWLCellVAlign va = EffectiveVAlign(*cell);
+      if (va == wlcMiddle) Ctx.Write("\\clvertalc");
+      if (va == wlcBottom) Ctx.Write("\\clvertalb");
+      Ctx.Write(Ctx.ExtraCode(wl_rtfs_CellProps, this, c, r, false));
+      Ctx.Word("\\cellx", cellRight(c + cell->ColSpan - 1));
+    }
+
+    Ctx.Word("\\pard\\intbl\\itap", level);
+    Ctx.Write("{");
+    for (int c = 0; c < cols; ++c) {
+      int cr = r, cc = c;
+      const TWLTableCellData* cell = row[c] ? row[c] : GetCoveringCell(r, c, cr, cc);
+      if (!cell || cc != c) continue;
+      Ctx.Write("{");
+      if (cr == r) Ctx.WriteDocumentBody(*cell, level);
+      Ctx.Write("\\");
+      Ctx.Write(prefix);
+      Ctx.Write("cell}");
+    }
+    Ctx.Word("}\\pard\\intbl\\itap", level);
+    Ctx.Write("\\");
+    Ctx.Write(prefix);
+    Ctx.Write("row}");
+  }
+}
