@@ -237,6 +237,7 @@ public:
     return ApplyCellOperation(Operation, TWLCellOperationArgs{Param}, OnlySelected);
   }
   bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args, bool OnlySelected) override;
+  void CellSelectionLeft() override;
   // Property wrappers (by name through SetCellProperty).
   void SetCellBestWidth(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestWidth", Value); }
   void SetCellBestHeight(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestHeight", Value); }
