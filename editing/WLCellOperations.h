@@ -25,4 +25,6 @@ public:
   // False when nothing ran.
   virtual bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args,
                                   bool OnlySelected) = 0;
+  // The caret left the item while it held a cell selection.
+  virtual void CellSelectionLeft() {}
 };

@@ -39,6 +39,16 @@ void TWLEditWLData::DoCurParaStyleChanged() {
   if (OnCurParaStyleChanged) OnCurParaStyleChanged(RootControl());
 }
 void TWLEditWLData::DoCaretMove() {
+  // A cell selection lasts while the caret stays on its table.
+  if (CellSelectionItem && GetCaretTableItemNo() < 0) {
+    const TCustomWLItemInfo* held = CellSelectionItem;
+    CellSelectionItem = nullptr;
+    for (int i = 0; i < ItemCount(); ++i)
+      if (GetItem(i) == held) {
+        if (auto* t = dynamic_cast<IWLCellOperationTarget*>(GetItem(i))) t->CellSelectionLeft();
+        break;
+      }
+  }
   if (OnCaretUpdated) OnCaretUpdated();
   if (OnCaretMove) OnCaretMove(RootControl());
 }

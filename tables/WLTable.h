@@ -147,7 +147,8 @@ public:
   TWLTableItemFormattingInfo FormattingInfo;
   // Set only while laying out or painting for a printer.
   const TWLScaleRecord* PrintScale = nullptr;
-  // The rectangle of selected cells (Part of table editing; -1: none). Painting shows it.
+  // The rectangle of selected cells (-1: none), kept in step with the cell selection. Painting
+  // shows it.
   int SelStartRow = -1, SelStartCol = -1, SelEndRow = -1, SelEndCol = -1;
   // Suppresses reformatting while a multi-step change runs.
   int UpdateLock = 0;
@@ -236,6 +237,7 @@ public:
     return ApplyCellOperation(Operation, TWLCellOperationArgs{Param}, OnlySelected);
   }
   bool ApplyCellOperation(TWLCellOperation Operation, const TWLCellOperationArgs& Args, bool OnlySelected) override;
+  void CellSelectionLeft() override;
   // Property wrappers (by name through SetCellProperty).
   void SetCellBestWidth(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestWidth", Value); }
   void SetCellBestHeight(int Row, int Col, int Value) { SetCellProperty(Row, Col, "BestHeight", Value); }

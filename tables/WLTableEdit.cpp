@@ -171,6 +171,12 @@ void TWLTableItemInfo::ClearCellSelection() {
     ed->CellSelectionItem = nullptr;
 }
 
+void TWLTableItemInfo::CellSelectionLeft() {
+  if (!FHasCellSelection) return;
+  ClearCellSelection();
+  if (auto* v = dynamic_cast<TCustomWLFormattedData*>(Rows.MainDocument)) v->InvalidateAll();
+}
+
 bool TWLTableItemInfo::SelectionRectangle(bool IncludeEditedCell, int& TopRow, int& LeftCol, int& RowCount_,
                                           int& ColCount_) const {
   TopRow = LeftCol = -1;

@@ -43,6 +43,14 @@ TEST(TableSelectTest, RectangleCoversTheBlocksOfBothCorners) {
   EXPECT_EQ(Rect(*f.T), "none");
   EXPECT_EQ(Marks(*f.T), "oo./o../ooo");
   EXPECT_EQ(f.d().GetCaretTableItemNo(), -1);
+  // The selection goes when the caret leaves the table.
+  f.T->SelectRange(0, 0, 0, 1);
+  EXPECT_EQ(f.d().GetCaretTableItemNo(), 1);
+  f.d().SetCaretAtItem(2, 2);
+  EXPECT_EQ(Rect(*f.T), "none");
+  EXPECT_EQ(Marks(*f.T), "oo./o../ooo");
+  EXPECT_EQ(f.Caret(), "2:2");
+  EXPECT_EQ(f.d().CellSelectionItem, nullptr);
 }
 
 TEST(TableSelectTest, WholeRowsAndColumnsAndTheEditedCell) {
