@@ -59,8 +59,14 @@ void TCustomWordloomEdit::Cut() {
   const TWLEditWLData* cell = EditData().GetInplaceEditor();
   if (!::HasSelection(cell ? static_cast<const TCustomWLFormattedData&>(*cell) : GetData())) return;
   if (!EditData().PrepareChange(false)) return;
-  // Only what Copy wrote is deleted: nothing at all when Copy refused.
+  // Only what Copy wrote is deleted: nothing at all when Copy refused. The cells of a multi-cell
+  // table selection are not what Copy writes (it writes the document selection), so with one
+  // nothing is deleted.
   if (!Copy()) return;
+  if (EditData().CellSelectionItem) {
+    EditData().Beep();
+    return;
+  }
   DeleteSelectionOp();
 }
 

@@ -562,3 +562,18 @@ TEST_F(DragDropTest, AMoveIntoAnotherWindowDeletesTheSelectionUnlessReadOnly) {
     e.SetReadOnly(false);
   }
 }
+
+TEST_F(ClipboardTest, CutWithACellSelectionDeletesNothing) {
+  Load("'Hello'");
+  Select(0, 1, 0, 3);
+  style->UseSound = true;
+  const int beeps = host.Beeps;
+  e.EditData().CellSelectionItem = d().GetItem(0);  // as a table holding a cell selection sets it
+  e.Cut();
+  e.EditData().CellSelectionItem = nullptr;
+  EXPECT_EQ(Doc(), "'Hello'");
+  EXPECT_EQ(host.Beeps, beeps + 1);
+  EXPECT_EQ(*clip.Offered("text/plain"), "He");
+  e.Cut();
+  EXPECT_EQ(Doc(), "'llo'");
+}
