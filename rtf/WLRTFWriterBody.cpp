@@ -293,10 +293,11 @@ void TRTFWriterImpl::WriteBody(const TCustomWLData& Doc, const TWLItemRange* Ran
   }
   if (RangeReachesEnd(Doc, Range))
     if (const TWLCPInfo* trailing = Doc.GetPendingCheckpoint()) WriteBookmark(trailing->Name);
-  // An empty last paragraph exists only when it is ended.
+  // An empty last paragraph (or last line of a paragraph) exists only when it is ended.
   if (lastEmptyText && S.ParaOpen) {
     int p = Doc.ParagraphFirstItem(lastWritten);
-    bool empty = p == lastWritten || (p == lastWritten - 1 && Doc.GetItem(p)->StyleNo == wlkListMarker);
+    bool empty = p == lastWritten || (p == lastWritten - 1 && Doc.GetItem(p)->StyleNo == wlkListMarker) ||
+                 Doc.GetItem(lastWritten)->GetLineBreak();
     if (empty) O += "\\par";
   }
 }

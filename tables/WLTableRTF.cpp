@@ -1,6 +1,7 @@
 // The table's RTF: one "\trowd" group per row with the row and cell properties, then the cells'
 // documents at the table's nesting level. Nested tables use the "\nest..." words of Word 2000.
 #include <algorithm>
+#include <vector>
 
 #include "engine/CWLData.h"
 #include "engine/WLRTFSave.h"
@@ -102,14 +103,47 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
     if (a == wlaRight) rowAlign = "\\trqr";
     if (a == wlaCenter) rowAlign = "\\trqc";
   }
-  const int pad2 = 2 * CellPadding;
-  auto cellRight = [&](int LastCol) {
-    int right = laidOut ? FormattingInfo.ColumnLeftList[static_cast<size_t>(LastCol)] +
-                              FormattingInfo.ColumnWidthList[static_cast<size_t>(LastCol)] + pad2
-                        : (LastCol + 1) * 100;
-    return SaturateToInt32(RoundHalfEven(right * t + t * CellHSpacing / 2));
-  };
+  // Boundaries of the columns in twips. The reader takes boundaries within one twip of each other
+  // for one, so a column that rounds to (almost) nothing keeps two twips of its own.
+  std::vector<int> bounds(static_cast<size_t>(cols));
+  for (int c = 0, prev = 0; c < cols; ++c) {
+    int right = laidOut ? FormattingInfo.ColumnLeftList[static_cast<size_t>(c)] +
+                              FormattingInfo.ColumnWidthList[static_cast<size_t>(c)] + 2 * CellPadding
+                        : (c + 1) * 100;
+    int x = SaturateToInt32(RoundHalfEven(right * t + t * CellHSpacing / 2));
+    if (x < prev + 2) x = prev + 2;
+    bounds[static_cast<size_t>(c)] = prev = x;
+  }
+  auto cellRight = [&](int LastCol) { return bounds[static_cast<size_t>(LastCol)]; };
   const char* prefix = nested ? "nest" : "";
+
+  // A column where no cell ends has no boundary of its own in the Part's form of a spanning cell
+  // (one cell to its last column), and the reader would lose the column. Cells of one row that
+  // span such a column are written as a first piece (\\clmgf) and continuations (\\clmrg).
+  std::vector<char> hasBoundary(static_cast<size_t>(cols), 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      if (const TWLTableCellData* cell = Rows[r][c]) {
+        int last = c + cell->ColSpan - 1;
+        if (last >= 0 && last < cols) hasBoundary[static_cast<size_t>(last)] = 1;
+      }
+  auto splits = [&](const TWLTableCellData& Cell, int Col) {
+    if (Cell.RowSpan != 1 || Cell.ColSpan <= 1) return false;
+    for (int k = Col; k < Col + Cell.ColSpan - 1 && k < cols; ++k)
+      if (!hasBoundary[static_cast<size_t>(k)]) return true;
+    return false;
+  };
+  // Borders, background and vertical alignment of a cell (also of its continuations).
+  auto look = [&](const TWLTableCellData& Cell) {
+    WriteBorders(Ctx, "cl", CellBorderStyle, CellBorderWidth,
+                 Cell.BorderColor != clNone ? Cell.BorderColor : CellBorderColor,
+                 Cell.BorderLightColor != clNone ? Cell.BorderLightColor : CellBorderLightColor, &Cell.VisibleBorders);
+    TColor back = EffectiveCellColor(Cell);
+    if (back != clNone) Ctx.Word("\\clcbpat", Ctx.ColorIndex(back));
+    TWLCellVAlign va = EffectiveVAlign(Cell);
+    if (va == wlcMiddle) Ctx.Write("\\clvertalc");
+    if (va == wlcBottom) Ctx.Write("\\clvertalb");
+  };
 
   for (int r = 0; r < rows; ++r) {
     const TWLTableRow& row = Rows[r];
@@ -162,7 +196,9 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
       const TWLTableCellData* cell = row[c] ? row[c] : GetCoveringCell(r, c, cr, cc);
       if (!cell || cc != c) continue;  // covered horizontally (or a damaged grid)
       const bool fromAbove = cr != r;
+      const bool split = !fromAbove && splits(*cell, c);
       if (!fromAbove && cell->RowSpan > 1) Ctx.Write("\\clvmgf");
+      if (split) Ctx.Write("\\clmgf");
       if (fromAbove) {
         Ctx.Write("\\clvmrg");
       } else {
@@ -180,30 +216,39 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
         Ctx.Word("\\wordloomcbw", cell->BestWidth);
         Ctx.Word("\\wordloomcbh", cell->BestHeight);
       }
-      WriteBorders(Ctx, "cl", CellBorderStyle, CellBorderWidth,
-                   cell->BorderColor != clNone ? cell->BorderColor : CellBorderColor,
-                   cell->BorderLightColor != clNone ? cell->BorderLightColor : CellBorderLightColor,
-                   &cell->VisibleBorders);
-      TColor back = EffectiveCellColor(*cell);
-      if (back != clNone) Ctx.Word("\\clcbpat", Ctx.ColorIndex(back));
-      TWLCellVAlign va = EffectiveVAlign(*cell);
-      if (va == wlcMiddle) Ctx.Write("\\clvertalc");
-      if (va == wlcBottom) Ctx.Write("\\clvertalb");
+      look(*cell);
       Ctx.Write(Ctx.ExtraCode(wl_rtfs_CellProps, this, c, r, false));
-      Ctx.Word("\\cellx", cellRight(c + cell->ColSpan - 1));
+      if (!split) {
+        Ctx.Word("\\cellx", cellRight(c + cell->ColSpan - 1));
+        continue;
+      }
+      Ctx.Word("\\cellx", cellRight(c));
+      for (int k = c + 1; k < c + cell->ColSpan; ++k) {
+        Ctx.Write("\\clmrg");
+        look(*cell);
+        Ctx.Word("\\cellx", cellRight(k));
+      }
     }
 
     Ctx.Word("\\pard\\intbl\\itap", level);
     Ctx.Write("{");
+    auto endCell = [&] {
+      Ctx.Write("\\");
+      Ctx.Write(prefix);
+      Ctx.Write("cell}");
+    };
     for (int c = 0; c < cols; ++c) {
       int cr = r, cc = c;
       const TWLTableCellData* cell = row[c] ? row[c] : GetCoveringCell(r, c, cr, cc);
       if (!cell || cc != c) continue;
       Ctx.Write("{");
       if (cr == r) Ctx.WriteDocumentBody(*cell, level);
-      Ctx.Write("\\");
-      Ctx.Write(prefix);
-      Ctx.Write("cell}");
+      endCell();
+      if (cr == r && splits(*cell, c))
+        for (int k = 1; k < cell->ColSpan; ++k) {
+          Ctx.Write("{");
+          endCell();
+        }
     }
     Ctx.Word("}\\pard\\intbl\\itap", level);
     Ctx.Write("\\");

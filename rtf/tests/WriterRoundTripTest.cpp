@@ -164,7 +164,7 @@ TEST(RTFWriterRoundTrip, RandomDocumentsKeepTextStylesAndLists) {
 TEST(RTFWriterRoundTrip, CorpusFilesKeepTheirText) {
   fs::path corpus = fs::path(INKMERE_SHARED_DIR) / "corpus" / "rtf";
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
-  int files = 0;
+  int files = 0, tables = 0;
   for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".rtf") continue;
     TWLStandaloneData a(std::make_shared<TWLStyle>());
@@ -173,10 +173,15 @@ TEST(RTFWriterRoundTrip, CorpusFilesKeepTheirText) {
     props.ParaStyleMode = wlrsAddIfNeeded;
     props.UnicodeMode = wlruMixed;
     if (props.ReadFromFile(a, entry.path()) != 0) continue;  // damaged files are the reader's tests
-    // Tables write themselves through their item's RTF operation, which the table kind brings.
-    bool table = false;
-    for (int i = 0; i < a.ItemCount() && !table; ++i) table = a.GetItem(i)->GetSubDocumentCount() > 0;
-    if (table) continue;
+    // RTF has no way to end a table but a paragraph: two tables with nothing between them are
+    // read back as one. (The import makes such a pair of one file's table rows.)
+    bool adjacent = false;
+    for (int i = 0; i < a.ItemCount(); ++i) {
+      bool table = a.GetItem(i)->GetSubDocumentCount() > 0;
+      tables += table;
+      adjacent = adjacent || (table && i > 0 && a.GetItem(i - 1)->GetSubDocumentCount() > 0);
+    }
+    if (adjacent) continue;
     std::string rtf = WriteRTF(a);
     TWLStandaloneData b(std::make_shared<TWLStyle>());
     TWLRTFReaderProperties again;
@@ -196,6 +201,7 @@ TEST(RTFWriterRoundTrip, CorpusFilesKeepTheirText) {
     ++files;
   }
   EXPECT_GT(files, 40);
+  EXPECT_GT(tables, 20);  // files with tables take part
 }
 
 }  // namespace
