@@ -114,7 +114,7 @@ void TInkmereMainWindow::BuildMenus() {
     if (!CanCloseDocument()) return;
     TDocFileFormat format = TDocFileFormat::WLF;
     std::filesystem::path p = ChooseOpenFile(format);
-    if (!p.empty()) OpenFile(p);
+    if (!p.empty()) LoadFile(p);
   });
   add(file, "&Save", keys(QKeySequence::Save, QKeySequence("Ctrl+S")), [this] { Save(); });
   add(file, "Save &As...", keys(QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")), [this] { SaveAs(); });

@@ -78,6 +78,8 @@ private:
   void ApplyFontStyle(int Style);
   void ApplyAlignment(int Alignment);
   void ResetDocument();
+  // OpenFile after the question: loads the file without asking again.
+  bool LoadFile(const std::filesystem::path& Path);
 
   TWLEditorWidget* FEditor;
   std::filesystem::path FFileName;

@@ -69,6 +69,8 @@ void TInkmereMainWindow::ResetDocument() {
   FInfo = TDocumentFileInfo();
   UpdateTitle();
   UpdateEditActions();
+  // What the status bar said of the last document (a save, a load warning) is over.
+  statusBar()->showMessage("Ready");
 }
 
 bool TInkmereMainWindow::CanCloseDocument() {
@@ -90,7 +92,10 @@ bool TInkmereMainWindow::NewDocument() {
 }
 
 bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
-  if (!CanCloseDocument()) return false;
+  return CanCloseDocument() && LoadFile(Path);
+}
+
+bool TInkmereMainWindow::LoadFile(const std::filesystem::path& Path) {
   std::string error, warnings;
   bool ok = false;
   TDocumentFileInfo info;
@@ -120,6 +125,8 @@ bool TInkmereMainWindow::OpenFile(const std::filesystem::path& Path) {
   UpdateEditActions();
   if (!warnings.empty())
     statusBar()->showMessage(QString("Opened with changes: ") + QString::fromStdString(warnings));
+  else
+    statusBar()->showMessage("Ready");
   FEditor->viewport()->update();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <unistd.h>
 
@@ -208,6 +209,48 @@ TEST_F(MainWindowFilesTest, ClosingOrOpeningWithChangesAsks) {
   ASSERT_TRUE(win->NewDocument());
   EXPECT_EQ(Doc(*win), "u''");
   EXPECT_FALSE(win->isWindowModified());
+}
+
+// The Open command asks about unsaved changes once: answering No and choosing a file opens it,
+// and the status bar no longer speaks of the last save.
+TEST_F(MainWindowFilesTest, OpenCommandAsksOnceAndClearsTheSaveMessage) {
+  {
+    std::string err;
+    ASSERT_TRUE(WriteFileAtomic(dir / "other.txt", "other\n", err));
+  }
+  saveTo = dir / "first.wlf";
+  Type(*win, "a");
+  ASSERT_TRUE(win->Save());
+  EXPECT_EQ(win->statusBar()->currentMessage(), "Saved " + QString::fromStdString(saveTo.string()));
+  Type(*win, "b");
+  answer = QMessageBox::No;
+  int chosen = 0;
+  win->ChooseOpenFile = [&](TDocFileFormat& f) {
+    ++chosen;
+    f = TDocFileFormat::AnsiText;
+    return dir / "other.txt";
+  };
+  QAction* open = Action("&Open...");
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  EXPECT_EQ(chosen, 1);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Save changes to first.wlf?");
+  EXPECT_EQ(Doc(*win), "u'other' |u''");
+  EXPECT_EQ(win->FileName(), dir / "other.txt");
+  EXPECT_EQ(win->statusBar()->currentMessage(), "Ready");
+  // Cancel keeps the document and shows no dialog.
+  Type(*win, "c");
+  answer = QMessageBox::Cancel;
+  open->trigger();
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(Doc(*win), "u'cother' |u''");
+  // New clears the message too.
+  saveTo = dir / "second.wlf";
+  ASSERT_TRUE(win->SaveTo(saveTo, TDocFileFormat::WLF, true));
+  ASSERT_TRUE(win->NewDocument());
+  EXPECT_EQ(win->statusBar()->currentMessage(), "Ready");
 }
 
 }  // namespace
