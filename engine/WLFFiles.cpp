@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/CWLData.h"
@@ -63,13 +64,27 @@ size_t SliceEnd(std::string_view Bytes, size_t From, size_t Want) {
   return Bytes.size();
 }
 
-// Feeds the text's units to Import as a whole decoding would give them (UTF-16 by its marks or
-// zero bytes, a half character at the end as U+FFFD; UTF-8 without its mark; else
-// Windows-1252), decoded a slice of at least SliceBytes at a time, slices ending where lines
-// end. Fills the encoding, format and half-character report of R.
-void FeedTextInSlices(TWLTextPartsImport& Import, std::string_view Bytes, TWLLoadResult& R, size_t SliceBytes) {
+// The encoding DetectTextEncoding gives, except that 8-bit text without a mark is taken for
+// UTF-8 before it is checked (Check): a pass over the whole text first would read it from
+// memory twice once it no longer fits the caches.
+TWLTextEncoding FirstGuess(std::string_view Bytes, bool& Check) {
+  Check = false;
+  if (Bytes.size() >= 2 && static_cast<unsigned char>(Bytes[0]) == 0xFE && static_cast<unsigned char>(Bytes[1]) == 0xFF)
+    return TWLTextEncoding::Utf16BE;
+  if (DetectUnicodeBytes(Bytes) == TWLUnicodeDetection::Unicode) return TWLTextEncoding::Utf16LE;
+  Check = Bytes.substr(0, 3) != "\xEF\xBB\xBF";
+  return TWLTextEncoding::Utf8;
+}
+
+// Feeds the text's units to Import as a whole decoding in R.Encoding gives them (UTF-16 by its
+// mark, a half character at the end as U+FFFD; UTF-8 without its mark; Windows-1252), decoded a
+// slice of at least SliceBytes at a time, slices ending where lines end. Fills the format and
+// half-character report of R. With Check, false as soon as a slice is no valid UTF-8 (R.Encoding
+// then Windows-1252): the caller feeds the text again to a fresh import. UTF-8 is checked slice
+// by slice: a slice ends after a line feed, never inside a sequence.
+bool FeedTextInSlices(TWLTextPartsImport& Import, std::string_view Bytes, TWLLoadResult& R, size_t SliceBytes,
+                      bool Check) {
   SliceBytes = std::max<size_t>(SliceBytes, 1);
-  R.Encoding = DetectTextEncoding(Bytes);
   switch (R.Encoding) {
     case TWLTextEncoding::Utf16LE:
     case TWLTextEncoding::Utf16BE: {
@@ -112,11 +127,34 @@ void FeedTextInSlices(TWLTextPartsImport& Import, std::string_view Bytes, TWLLoa
       for (size_t from = 0; from < body.size();) {
         const size_t end = SliceEnd(body, from, SliceBytes);
         const std::string_view slice = body.substr(from, end - from);
+        if (utf8 && Check && !IsValidUtf8(slice)) {
+          R.Encoding = TWLTextEncoding::Windows1252;
+          return false;
+        }
         Import.Feed(utf8 ? Utf8ToUtf16(slice) : CodePageToUnicode(1252, slice));
         from = end;
       }
       break;
     }
+  }
+  return true;
+}
+
+// Imports the text into Doc (emptied) as FeedTextInSlices decodes it, Part as TWLTextPartsImport
+// takes it; Restart is called before the text is fed again as Windows-1252.
+void ImportTextInSlices(TCustomWLData& Doc, std::string_view Bytes, TWLLoadResult& R, int StyleNo, int ParaNo,
+                        size_t PartItems, const std::function<void()>& Part, size_t SliceBytes,
+                        const std::function<void()>& Restart) {
+  bool check = false;
+  R.Encoding = FirstGuess(Bytes, check);
+  for (;;) {
+    TWLTextPartsImport import(Doc, StyleNo, ParaNo, PartItems, Part);
+    if (FeedTextInSlices(import, Bytes, R, SliceBytes, check)) {
+      import.Finish();
+      return;
+    }
+    check = false;
+    if (Restart) Restart();
   }
 }
 
@@ -130,9 +168,7 @@ TWLLoadResult LoadDocumentFromBytes(TCustomWLData& Doc, std::string_view Bytes, 
   TWLLoadResult r;
   try {
     // A slice of the text's units at a time: the whole text is never held as UTF-16.
-    TWLTextPartsImport import(Doc, StyleNo, ParaNo, SIZE_MAX, {});
-    FeedTextInSlices(import, Bytes, r, kTextSliceBytes);
-    import.Finish();
+    ImportTextInSlices(Doc, Bytes, r, StyleNo, ParaNo, SIZE_MAX, {}, kTextSliceBytes, {});
     r.Ok = true;
   } catch (const std::exception&) {
     r.Ok = false;
@@ -198,9 +234,10 @@ bool ConvertTextToWLF(TCustomWLData& Doc, std::string_view Bytes, TWLSaveFormat 
       if (ok && !WriteWLFItemRecords(Doc, Out, 0, n - 2)) ok = false;
       Doc.DeleteItems(0, n - 1);
     };
-    TWLTextPartsImport import(Doc, StyleNo, ParaNo, std::max<size_t>(PartItems, 2), part);
-    FeedTextInSlices(import, Bytes, r, SliceBytes);
-    import.Finish();
+    // 8-bit text that turns out not to be UTF-8 is converted again from the start.
+    const size_t prelude = Out.size();
+    ImportTextInSlices(Doc, Bytes, r, StyleNo, ParaNo, std::max<size_t>(PartItems, 2), part, SliceBytes,
+                       [&] { Out.resize(prelude); });
     if (ok && !WriteWLFItemRecords(Doc, Out, 0, Doc.ItemCount() - 1)) ok = false;
   } catch (const std::exception&) {
     ok = false;
