@@ -113,6 +113,48 @@ void BM_TextToWLFInParts(benchmark::State& state) {
 }
 BENCHMARK(BM_TextToWLFInParts)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Opening a text file in the window: detect, decode and import the whole document (held whole),
+// and saving it back as text; the counters give each step's peak heap against the text's size.
+void BM_TextOpen(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = g_live.load();
+    g_peak.store(before);
+    {
+      TWLStandaloneData d(std::make_shared<TWLStyle>());
+      if (!LoadDocumentFromBytes(d, text).Ok) state.SkipWithError("import failed");
+      benchmark::DoNotOptimize(d.ItemCount());
+    }
+    peak = std::max(peak, g_peak.load() - before);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
+  state.counters["peak_heap/text"] = double(peak) / double(text.size());
+}
+BENCHMARK(BM_TextOpen)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_TextSave(benchmark::State& state) {
+  const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);
+  TWLStandaloneData d(std::make_shared<TWLStyle>());
+  LoadDocumentFromBytes(d, text);
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = g_live.load();
+    g_peak.store(before);
+    {
+      std::string out;
+      if (!SaveDocumentToBytes(d, TWLSaveFormat::AnsiText, out)) state.SkipWithError("save failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+    peak = std::max(peak, g_peak.load() - before);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["peak_heap_MB"] = double(peak) / (1 << 20);
+  state.counters["peak_heap/text"] = double(peak) / double(text.size());
+}
+BENCHMARK(BM_TextSave)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Writing alone.
 void BM_WLFWrite(benchmark::State& state) {
   const std::string text = MakeText(static_cast<size_t>(state.range(0)) << 20);

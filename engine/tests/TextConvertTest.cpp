@@ -7,6 +7,7 @@
 #include "engine/CWLDataRoot.h"
 #include "engine/WLFFiles.h"
 #include "engine/WLStyle.h"
+#include "platform/CodePage.h"
 #include "platform/WLBase.h"
 
 namespace {
@@ -30,11 +31,11 @@ std::string ReadBack(const std::string& wlf) {
   return out + "items " + std::to_string(d.ItemCount());
 }
 
-std::string Utf16(std::u16string_view s) {
-  std::string b("\xFF\xFE", 2);
+std::string Utf16(std::u16string_view s, bool bigEndian = false) {
+  std::string b = bigEndian ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE", 2);
   for (char16_t c : s) {
-    b += static_cast<char>(c & 0xFF);
-    b += static_cast<char>(c >> 8);
+    b += static_cast<char>(bigEndian ? c >> 8 : c & 0xFF);
+    b += static_cast<char>(bigEndian ? c & 0xFF : c >> 8);
   }
   return b;
 }
@@ -47,13 +48,14 @@ TEST(TextToWLF, PartsReadBackAsTheWholeConversion) {
   const std::string cases[] = {mixed, mixed + "\r\n", "", "\r\n", "one", std::string(3000, 'x') + "\n" + mixed,
                                Utf16(u"uni\x2028" u"code\x2029" u"para\vvt\r\nend\r\n"),
                                Utf16(u"odd") + "x",                          // half a character at the end
+                               Utf16(u"big\r\n\n\rend\n\r", true) + "y",      // big-endian, half a character
                                "\xEF\xBB\xBFutf-8 w\xC3\xA9rld\r\n\xE2\x82\xAC\n", // UTF-8 with its mark
                                "caf\xE9 cr\xE8me\r\nna\xEFve\n",             // not UTF-8: Windows-1252
                                "a\n\rb\n\n\rc\r\n\rd\n\r\n\re\n\xC3\xA9\n"};   // pairs and near-pairs
   for (const std::string& text : cases)
     for (TWLSaveFormat format : {TWLSaveFormat::BinaryWLF, TWLSaveFormat::TextWLF})
       for (size_t part : {1u, 2u, 3u, 7u, 4096u})
-        // 8-bit text decoded in slices of every size, meeting at every line end.
+        // Text decoded in slices of every size, meeting at every line end.
         for (size_t slice : {size_t(1), size_t(2), size_t(5), size_t(1) << 20}) {
           TWLStandaloneData d;
           d.WLFOptions = wlMainWindowWLFOptions;
@@ -75,6 +77,45 @@ TEST(TextToWLF, PartsReadBackAsTheWholeConversion) {
           }
           EXPECT_EQ(d.ItemCount(), 0);
         }
+}
+
+// Opening a text decodes it a megabyte at a time: the document is the one its whole decoding
+// gives, also where a slice would end between the two halves of a line feed + carriage return.
+TEST(TextLoad, SlicedDecodingGivesTheWholeDecodingsDocument) {
+  const size_t kSlice = size_t(1) << 20;
+  for (int encoding = 0; encoding < 4; ++encoding)  // Windows-1252, UTF-8 with mark, UTF-16 LE, BE
+    for (int shift : {-1, 0, 1}) {
+      // The line feed of "\n\r" lands where the first slice may end (units for UTF-16).
+      const size_t at = (encoding >= 2 ? kSlice / 2 : kSlice) - 1 + shift;
+      std::string content;
+      while (content.size() + 90 < at) content += std::string(80, 'x') + "\r\n";
+      content += std::string(at - content.size(), 'y') + "\n\rnext\n\nlast " + std::string(kSlice / 2, 'z') +
+                 "\r\n\r\nend";
+      ASSERT_EQ(content[at], '\n');
+      std::u16string units(content.begin(), content.end());
+      std::string bytes;
+      if (encoding == 0) {
+        bytes = content + "caf\xE9";
+        units += u"caf\u00E9";
+      } else if (encoding == 1) {
+        bytes = "\xEF\xBB\xBF" + content + "\xE2\x82\xAC";
+        units += u"\u20AC";
+      } else {
+        bytes = Utf16(units, encoding == 3);
+      }
+      TWLStandaloneData d, ref;
+      const TWLLoadResult r = LoadDocumentFromBytes(d, bytes);
+      ASSERT_TRUE(r.Ok);
+      const TWLTextEncoding expected[] = {TWLTextEncoding::Windows1252, TWLTextEncoding::Utf8,
+                                          TWLTextEncoding::Utf16LE, TWLTextEncoding::Utf16BE};
+      EXPECT_EQ(r.Encoding, expected[encoding]);
+      ASSERT_TRUE(ref.ImportTextUnicode(Utf16(units), 0, 0, false));
+      std::string got, want;
+      ASSERT_TRUE(SaveDocumentToBytes(d, TWLSaveFormat::TextWLF, got));
+      ASSERT_TRUE(SaveDocumentToBytes(ref, TWLSaveFormat::TextWLF, want));
+      EXPECT_EQ(d.ItemCount(), ref.ItemCount()) << "encoding " << encoding << " shift " << shift;
+      EXPECT_TRUE(got == want) << "encoding " << encoding << " shift " << shift;
+    }
 }
 
 TEST(TextToWLF, OnlyToWLF) {
