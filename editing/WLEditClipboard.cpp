@@ -72,9 +72,9 @@ void TCustomWordloomEdit::Cut() {
 
 bool TCustomWordloomEdit::HasPasteableFormat() const {
   if (GetReadOnly()) return false;
-  const TWLDataObject d = WLClipboard().GetDataObject();
+  const IWLClipboard& clip = WLClipboard();
   for (TWLClipFormat f : {wlcfText, wlcfUnicodeText, wlcfBitmap, wlcfRTF, wlcfWLF})
-    if (d.HasFormat(f)) return true;
+    if (clip.HasFormat(f)) return true;
   return false;
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/WLStyleTypes.h"
-#include "platform/WLClipboard.h"
 #include "platform/WLGeometry.h"
 #include "platform/WLInput.h"
 
 class TWLCanvas;
+class TWLDataObject;
 
 // ---------------------------------------------------------------- input events
 

@@ -57,3 +57,19 @@ void TWLQtClipboard::SetDataObject(const TWLDataObject& Data) {
 }
 
 TWLDataObject TWLQtClipboard::GetDataObject() const { return WLFromQMimeData(QGuiApplication::clipboard()->mimeData()); }
+
+bool TWLQtClipboard::HasFormat(TWLClipFormat Format) const {
+  const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+  if (!m) return false;
+  const bool rtf = m->hasFormat(kWLMimeRTF) || m->hasFormat(kWLMimeRTFAlt) || m->hasFormat("text/richtext");
+  const bool wlf = m->hasFormat(kWLMimeWLF);
+  switch (Format) {
+    case wlcfWLF: return wlf;
+    case wlcfRTF: return rtf;
+    case wlcfText:
+    case wlcfUnicodeText: return m->hasText() || (m->hasFormat(kWLMimeHTML) && !rtf && !wlf);
+    case wlcfHTML: return m->hasFormat(kWLMimeHTML);
+    case wlcfBitmap: return m->hasFormat(kWLMimePNG) || m->hasImage();
+    default: return GetDataObject().HasFormat(Format);
+  }
+}

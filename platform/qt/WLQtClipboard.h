@@ -15,4 +15,6 @@ class TWLQtClipboard : public IWLClipboard {
 public:
   void SetDataObject(const TWLDataObject& Data) override;
   TWLDataObject GetDataObject() const override;
+  // Asks for the types only, without fetching the data from the owning program.
+  bool HasFormat(TWLClipFormat Format) const override;
 };

@@ -28,6 +28,8 @@ TEST(QtClipboard, EveryFormatRoundTripsThroughQClipboard) {
   EXPECT_TRUE(m->hasFormat("text/html"));
   EXPECT_EQ(m->text(), QString::fromUtf8("\xC3\xA9x"));
   const TWLDataObject back = clip.GetDataObject();
+  for (int f = 0; f < wlcfURL; ++f)
+    EXPECT_EQ(clip.HasFormat(TWLClipFormat(f)), back.HasFormat(TWLClipFormat(f))) << f;
   EXPECT_EQ(*back.GetData(wlcfWLF), WLMakeNativeBlock("wlf bytes"));
   EXPECT_EQ(*back.GetData(wlcfRTF), "{\\rtf1 r\\par}");
   EXPECT_EQ(*back.GetData(wlcfUnicodeText), std::string("\xE9\0x\0\0\0", 6));
@@ -44,6 +46,7 @@ TEST(QtClipboard, OtherProgramsTypesMapToOurs) {
   QGuiApplication::clipboard()->setMimeData(m);
   TWLDataObject d = clip.GetDataObject();
   ASSERT_TRUE(d.HasFormat(wlcfText));  // HTML alone: its text
+  for (int f = 0; f < wlcfURL; ++f) EXPECT_EQ(clip.HasFormat(TWLClipFormat(f)), d.HasFormat(TWLClipFormat(f))) << f;
   EXPECT_EQ(*d.GetData(wlcfText), "bold & more");
   // A picture of another form travels as PNG.
   auto* im = new QMimeData;
@@ -53,6 +56,8 @@ TEST(QtClipboard, OtherProgramsTypesMapToOurs) {
   QGuiApplication::clipboard()->setMimeData(im);
   d = clip.GetDataObject();
   ASSERT_TRUE(d.HasFormat(wlcfBitmap));
+  EXPECT_TRUE(clip.HasFormat(wlcfBitmap));
+  EXPECT_FALSE(clip.HasFormat(wlcfText));
   QImage back;
   ASSERT_TRUE(back.loadFromData(QByteArray::fromStdString(*d.GetData(wlcfBitmap)), "PNG"));
   EXPECT_EQ(back.size(), QSize(3, 2));
