@@ -111,7 +111,7 @@ void TWLTableItemInfo::WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& D
     }
     if (spacing < 0) style += " border-collapse: collapse;";
     if (!tableBack.empty()) style += " background-color: " + tableBack + ";";
-    if (!style.empty()) a += " style=\"" + HTMLAttr(style.substr(1)) + "\"";
+    if (!style.empty()) a += " style=\"" + style.substr(1) + "\"";
   }
   Ctx.Write(a + ">");
 
@@ -169,7 +169,7 @@ void TWLTableItemInfo::WriteHTML(TWLHTMLSaveContext& Ctx, const TCustomWLData& D
           if (cell->BestWidth != 0) cs += " width: " + CSSLength(cell->BestWidth) + ";";
           if (cell->BestHeight > 0) cs += " height: " + std::to_string(cell->BestHeight) + "px;";
         }
-        if (!cs.empty()) td += " style=\"" + HTMLAttr(cs.substr(1)) + "\"";
+        if (!cs.empty()) td += " style=\"" + cs.substr(1) + "\"";
       }
       Ctx.Write(td + ">");
       if (IsBlankCell(*cell)) {

@@ -145,9 +145,9 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
     if (va == wlcBottom) Ctx.Write("\\clvertalb");
   };
 
-  for (int r = 0; r < rows; ++r) {
+  // The row's properties, from \\trowd to its last \\cellx.
+  auto rowProps = [&](int r) {
     const TWLTableRow& row = Rows[r];
-    Ctx.Write(nested ? "{\\*\\nesttableprops" : "{");
     Ctx.Write("\\trowd");
     Ctx.Write(rowAlign);
     Ctx.Word("\\trgaph", SaturateToInt32(RoundHalfEven((2 * (CellPadding + CellBorderWidth) + CellHSpacing) * t / 2)));
@@ -229,14 +229,17 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
         Ctx.Word("\\cellx", cellRight(k));
       }
     }
-
+  };
+  auto endCell = [&] {
+    Ctx.Write("\\");
+    Ctx.Write(prefix);
+    Ctx.Write("cell}");
+  };
+  // "\\pard\\intbl\\itapL{" and the cells, each in its own group.
+  auto rowCells = [&](int r) {
+    const TWLTableRow& row = Rows[r];
     Ctx.Word("\\pard\\intbl\\itap", level);
     Ctx.Write("{");
-    auto endCell = [&] {
-      Ctx.Write("\\");
-      Ctx.Write(prefix);
-      Ctx.Write("cell}");
-    };
     for (int c = 0; c < cols; ++c) {
       int cr = r, cc = c;
       const TWLTableCellData* cell = row[c] ? row[c] : GetCoveringCell(r, c, cr, cc);
@@ -250,9 +253,25 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
           endCell();
         }
     }
-    Ctx.Word("}\\pard\\intbl\\itap", level);
-    Ctx.Write("\\");
-    Ctx.Write(prefix);
-    Ctx.Write("row}");
+    Ctx.Write("}");
+  };
+
+  for (int r = 0; r < rows; ++r) {
+    if (!nested) {
+      Ctx.Write("{");
+      rowProps(r);
+      rowCells(r);
+      Ctx.Word("\\pard\\intbl\\itap", level);
+      Ctx.Write("\\row}");
+      continue;
+    }
+    // A nested row as Word writes it: the cells first, then the row's properties in a
+    // destination that ends with \\nestrow. Readers that skip the destination keep the text.
+    // The group keeps the nested paragraph state from the holding cell.
+    Ctx.Write("{");
+    rowCells(r);
+    Ctx.Write("{\\*\\nesttableprops");
+    rowProps(r);
+    Ctx.Write("\\nestrow}}");
   }
 }

@@ -245,12 +245,17 @@ TEST(RTFTableWriter, NestedTablesUseTheNestWords) {
   d.Layout(*t, 600);
   std::string rtf = WriteRTF(d.Doc);
   EXPECT_NE(rtf.find("\\red85\\green170\\blue0;"), std::string::npos);  // colours of nested cells are collected
-  size_t nest = rtf.find("{\\*\\nesttableprops\\trowd\\trgaph");
+  // Word's order: the nested cells first, then the row's properties in the destination; the
+  // whole row in a group of its own inside the holding cell.
+  size_t cells = rtf.find("{{\\pard\\intbl\\itap2{{\\pard");
+  ASSERT_NE(cells, std::string::npos) << rtf;
+  size_t nest = rtf.find("}{\\*\\nesttableprops\\trowd\\trgaph", cells);
   ASSERT_NE(nest, std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\trleft0\\itap2", nest), std::string::npos);
-  EXPECT_NE(rtf.find("\\pard\\intbl\\itap2{{\\pard", nest), std::string::npos);
   EXPECT_NE(rtf.find("\\intbl\\itap2 \\plain \\f0\\fs20 in1\\nestcell}"), std::string::npos);
-  EXPECT_NE(rtf.find("in2\\nestcell}}\\pard\\intbl\\itap2\\nestrow}\\cell}}\\pard\\intbl\\itap1\\row}"),
+  EXPECT_NE(rtf.find("in2\\nestcell}}{\\*\\nesttableprops\\trowd"), std::string::npos);
+  EXPECT_NE(rtf.find("\\cellx" + std::to_string(CellX(*dynamic_cast<TWLTableItemInfo*>(host.GetItem(0)), 1)) +
+                     "\\nestrow}}\\cell}}\\pard\\intbl\\itap1\\row}"),
             std::string::npos);
   EXPECT_EQ(CountOf(rtf, "\\nestcell"), 2u);
   EXPECT_EQ(CountOf(rtf, "\\cell}"), 2u);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Strict checks of exported pages read from stdin (separated by NUL bytes): balanced elements, known entities,
-block elements never inside <p>, list items only inside lists; with --xhtml also XML
+block elements never inside <p>, list items only inside lists, table rows only in tables, cells only in rows
+and no text or other elements between them; with --xhtml also XML
 well-formedness. Prints one line per fault and exits 1 when there is any."""
 import html.entities
 import re
@@ -22,6 +23,15 @@ class Checker(HTMLParser):
             self.errors.append(f"<{tag}> inside <p>")
         if tag == "li" and (not self.stack or self.stack[-1] not in ("ul", "ol")):
             self.errors.append(f"<li> inside {self.stack[-1:] or 'nothing'}")
+        parent = self.stack[-1] if self.stack else None
+        if tag == "tr" and parent not in ("table", "tbody", "thead", "tfoot"):
+            self.errors.append(f"<tr> inside {parent}")
+        if tag in ("td", "th") and parent != "tr":
+            self.errors.append(f"<{tag}> inside {parent}")
+        if parent in ("table", "tbody", "thead", "tfoot") and tag not in ("tr", "tbody", "thead", "tfoot", "caption", "col", "colgroup"):
+            self.errors.append(f"<{tag}> directly inside <{parent}>")
+        if parent == "tr" and tag not in ("td", "th"):
+            self.errors.append(f"<{tag}> directly inside <tr>")
         if tag in ("ul", "ol") and self.stack and self.stack[-1] in ("ul", "ol"):
             self.errors.append(f"<{tag}> directly inside <{self.stack[-1]}>")
         if tag not in VOID:
@@ -46,6 +56,8 @@ class Checker(HTMLParser):
     def handle_data(self, data):
         if self.stack and self.stack[-1] in ("style", "script"):
             return
+        if self.stack and self.stack[-1] in ("table", "tbody", "thead", "tfoot", "tr") and data.strip():
+            self.errors.append(f"text {data.strip()!r} directly inside <{self.stack[-1]}>")
         if "<" in data or ">" in data:
             self.errors.append(f"raw bracket in text {data!r}")
 
