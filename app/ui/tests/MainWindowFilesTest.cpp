@@ -152,6 +152,26 @@ TEST_F(MainWindowFilesTest, TextSaveAsksBeforeLosingFormatting) {
   EXPECT_EQ(Read(saveTo).substr(0, 6), "plainx");
 }
 
+// Text files are UTF-8 here: what was read (and what was typed, in any script) is written back
+// unchanged, not as "?" or as Windows-1252 bytes.
+TEST_F(MainWindowFilesTest, TextFileKeepsEveryScriptThroughOpenAndSave) {
+  const std::string text = "\xD0\x9F\xD1\x80\xD0\xB8 caf\xC3\xA9\n";  // "При café"
+  {
+    std::string err;
+    ASSERT_TRUE(WriteFileAtomic(dir / "utf8.txt", text, err));
+  }
+  ASSERT_TRUE(win->OpenFile(dir / "utf8.txt"));
+  EXPECT_EQ(win->FileFormat(), TDocFileFormat::AnsiText);
+  Type(*win, QString::fromUtf8("\xE6\x97\xA5\xD1\x8F"));  // "日я" at the start
+  ASSERT_TRUE(win->Save());
+  EXPECT_EQ(Read(dir / "utf8.txt"), "\xE6\x97\xA5\xD1\x8F" + text.substr(0, text.size() - 1) + "\r\n");
+  // A text file saved from a new document too.
+  ASSERT_TRUE(win->NewDocument());
+  Type(*win, QString::fromUtf8("\xC3\xBC\xCE\xB1"));  // "üα"
+  ASSERT_TRUE(win->SaveTo(dir / "new.txt", TDocFileFormat::AnsiText, true));
+  EXPECT_EQ(Read(dir / "new.txt"), "\xC3\xBC\xCE\xB1");
+}
+
 TEST_F(MainWindowFilesTest, FailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
   // The target is a folder: the new file cannot replace it.
   fs::create_directories(dir / "taken.wlf");
