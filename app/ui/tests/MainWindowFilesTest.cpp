@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -97,6 +98,19 @@ TEST_F(MainWindowFilesTest, CaptionFollowsTheFileAndMarksChanges) {
   EXPECT_FALSE(win->isWindowModified());
   EXPECT_TRUE(win->Named());
   Type(*win, "!");
+  EXPECT_TRUE(win->isWindowModified());
+}
+
+// The modified mark follows every way text arrives: a key whose character needs a Unicode
+// style, and text committed by an input method.
+TEST_F(MainWindowFilesTest, CaptionMarksTextTypedInAnyScript) {
+  Type(*win, QString::fromUtf8("\xE6\x97\xA5"));
+  EXPECT_TRUE(win->isWindowModified());
+  win = MakeWindow();
+  QInputMethodEvent ime(QString(), {});
+  ime.setCommitString(QString::fromUtf8("\xE6\x9C\xAC"));
+  QApplication::sendEvent(&win->Viewer(), &ime);
+  EXPECT_EQ(Doc(*win), "u'\xE6\x9C\xAC'");
   EXPECT_TRUE(win->isWindowModified());
 }
 
