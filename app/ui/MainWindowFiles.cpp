@@ -31,7 +31,9 @@ QString NameOnly(const std::filesystem::path& P) { return QString::fromStdString
 
 TWLSaveFormat SaveFormatOf(TDocFileFormat F) {
   switch (F) {
-    case TDocFileFormat::AnsiText: return TWLSaveFormat::AnsiText;
+    // Text on this system is UTF-8: the code-page form would turn every character outside the
+    // styles' 8-bit code pages into "?" (read as UTF-8, written back destroyed).
+    case TDocFileFormat::AnsiText: return TWLSaveFormat::SystemText;
     case TDocFileFormat::UnicodeText: return TWLSaveFormat::UnicodeText;
     default: return TWLSaveFormat::BinaryWLF;
   }

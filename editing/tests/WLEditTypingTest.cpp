@@ -203,6 +203,22 @@ TEST_F(EditorTypingTest, CharactersAnEightBitStyleCannotHoldGoToAUnicodeStyle) {
   EXPECT_TRUE(style->TextStyles[styleNo].Unicode);
 }
 
+// The switch to a Unicode style is part of the edit: the document is modified and OnChange is
+// raised, whether the character goes into an empty paragraph or after 8-bit text.
+TEST_F(EditorTypingTest, TypingIntoAUnicodeStyleSetsModifiedAndRaisesOnChange) {
+  for (const char* start : {"''", "'ab'"}) {
+    SCOPED_TRACE(start);
+    Load(start, 0, start[1] == '\'' ? 0 : 3);
+    e.SetModified(false);
+    int changes = 0;
+    e.OnChange = [&](TCustomWordloomEdit&) { ++changes; };
+    Type(u"\u65E5");
+    EXPECT_NE(Doc().find("u'\xE6\x97\xA5'"), std::string::npos) << Doc();
+    EXPECT_TRUE(e.GetModified());
+    EXPECT_EQ(changes, 1);
+  }
+}
+
 TEST_F(EditorTypingTest, BoldTogglesThroughFindOrAddStylesAndUndoes) {
   Load("'hello'", 0, 1);
   int styles = style->TextStyles.Count();

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -100,6 +101,19 @@ TEST_F(MainWindowFilesTest, CaptionFollowsTheFileAndMarksChanges) {
   EXPECT_TRUE(win->isWindowModified());
 }
 
+// The modified mark follows every way text arrives: a key whose character needs a Unicode
+// style, and text committed by an input method.
+TEST_F(MainWindowFilesTest, CaptionMarksTextTypedInAnyScript) {
+  Type(*win, QString::fromUtf8("\xE6\x97\xA5"));
+  EXPECT_TRUE(win->isWindowModified());
+  win = MakeWindow();
+  QInputMethodEvent ime(QString(), {});
+  ime.setCommitString(QString::fromUtf8("\xE6\x9C\xAC"));
+  QApplication::sendEvent(&win->Viewer(), &ime);
+  EXPECT_EQ(Doc(*win), "u'\xE6\x9C\xAC'");
+  EXPECT_TRUE(win->isWindowModified());
+}
+
 TEST_F(MainWindowFilesTest, SavedWlfReopensAsTheSameDocument) {
   Type(*win, "one");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
@@ -150,6 +164,26 @@ TEST_F(MainWindowFilesTest, TextSaveAsksBeforeLosingFormatting) {
   ASSERT_TRUE(win->Save());
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(Read(saveTo).substr(0, 6), "plainx");
+}
+
+// Text files are UTF-8 here: what was read (and what was typed, in any script) is written back
+// unchanged, not as "?" or as Windows-1252 bytes.
+TEST_F(MainWindowFilesTest, TextFileKeepsEveryScriptThroughOpenAndSave) {
+  const std::string text = "\xD0\x9F\xD1\x80\xD0\xB8 caf\xC3\xA9\n";  // "При café"
+  {
+    std::string err;
+    ASSERT_TRUE(WriteFileAtomic(dir / "utf8.txt", text, err));
+  }
+  ASSERT_TRUE(win->OpenFile(dir / "utf8.txt"));
+  EXPECT_EQ(win->FileFormat(), TDocFileFormat::AnsiText);
+  Type(*win, QString::fromUtf8("\xE6\x97\xA5\xD1\x8F"));  // "日я" at the start
+  ASSERT_TRUE(win->Save());
+  EXPECT_EQ(Read(dir / "utf8.txt"), "\xE6\x97\xA5\xD1\x8F" + text.substr(0, text.size() - 1) + "\r\n");
+  // A text file saved from a new document too.
+  ASSERT_TRUE(win->NewDocument());
+  Type(*win, QString::fromUtf8("\xC3\xBC\xCE\xB1"));  // "üα"
+  ASSERT_TRUE(win->SaveTo(dir / "new.txt", TDocFileFormat::AnsiText, true));
+  EXPECT_EQ(Read(dir / "new.txt"), "\xC3\xBC\xCE\xB1");
 }
 
 TEST_F(MainWindowFilesTest, FailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
