@@ -201,6 +201,9 @@ TEST(EditRulesTest, MoreBoundaries) {
       {"the first paragraph's page break wins", "'x' |'ab' |!'cd'", 0, 1, DelSel(1, 1, 2, 2), "'x' |'d'", "1:1",
        ukDelete},
       {"Backspace of a surrogate pair", "u'a\xF0\x9F\x98\x80'", 0, 4, Back(), "u'a'", "0:2", ukDelete},
+      {"Backspace of a surrogate pair at the text's start", "u'\xF0\x9F\x98\x80" "b'", 0, 3, Back(), "u'b'", "0:1",
+       ukDelete},
+      {"Delete of a pair whose high half is DBFF", "u'\xF4\x8F\xBF\xBD" "b'", 0, 1, Del(), "u'b'", "0:1", ukDelete},
   };
   for (const TEditCase& c : cases) RunEditCase(c, setup);
 }

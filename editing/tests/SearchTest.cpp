@@ -59,6 +59,9 @@ TEST(SearchTest, WholeWordNeedsDelimitersOnBothSides) {
   f.d().SetCaretAtItem(0, 18);
   EXPECT_TRUE(f.d().SearchText("or", sfWholeWord));
   EXPECT_EQ(Selection(f), "0:13-0:11");
+  // The character before a match at the second unit counts too.
+  f.Load("'xor'");
+  EXPECT_FALSE(f.d().SearchText("or", sfForward | sfWholeWord));
 }
 
 TEST(SearchTest, FromTheEndOfAnItemGoesOnWithTheNext) {

@@ -33,6 +33,7 @@ TEST(TypingTest, WhereTypedCharactersGo) {
       {"an empty item of another style is replaced", "'x' |''", 1, 1, TypeIn(2, "z"), "'x' |<2,0>'z'", "1:2",
        ukInsert},
       {"after a picture", "[pic 10 10]", 0, 1, Type("z"), "[pic 10 10] 'z'", "1:2", ukInsert},
+      {"an empty first item of another style is replaced", "''", 0, 1, TypeIn(2, "z"), "<2,0>'z'", "0:2", ukInsert},
   };
   for (const TEditCase& c : cases) RunEditCase(c);
 }

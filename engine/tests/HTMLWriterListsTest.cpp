@@ -69,6 +69,23 @@ TEST(HTMLWriterLists, NestedListsAreValid) {
   EXPECT_EQ(end.substr(end.size() - 17), "bullet</li></ul>\n");
 }
 
+TEST(HTMLWriterLists, NumberedTypesAreOrderedListsWithValues) {
+  const std::pair<TWLListType, const char*> cases[] = {
+      {wllstDecimal, "<ol style="},         {wllstLowerAlpha, "<ol type=\"a\" "}, {wllstUpperAlpha, "<ol type=\"A\" "},
+      {wllstLowerRoman, "<ol type=\"i\" "}, {wllstUpperRoman, "<ol type=\"I\" "}, {wllstBullet, "<ul style="}};
+  for (const auto& [type, open] : cases) {
+    auto s = HTMLSheet();
+    TWLListLevel& l = s->ListStyles.Add().Levels.Add();
+    l.ListType = type;
+    l.FormatString = "%0:s.";
+    TWLStandaloneData d(s);
+    AddMarker(d, 0, 0, "x");
+    std::string body = BodyPart(CSSPage(d));
+    EXPECT_EQ(body.rfind(open, 0), 0u) << int(type) << "\n" << body;
+    EXPECT_EQ(body.find("<li value=\"1\">x") != std::string::npos, type != wllstBullet) << int(type) << "\n" << body;
+  }
+}
+
 TEST(HTMLWriterLists, MarkersAsText) {
   auto s = ListSheet();
   TWLStandaloneData d(s);

@@ -103,6 +103,24 @@ TEST(HTMLWriter, StylesAgainstStyleZero) {
   EXPECT_NE(page.find(".wlps3 /* Paragraph Style */\n{\n line-height: normal;\n}\n"), std::string::npos) << page;
 }
 
+// Values on the far side of style 0 and of single spacing.
+TEST(HTMLWriter, BaselineNegativeSpacingAndTightLines) {
+  auto s = HTMLSheet();
+  s->TextStyles[0].VShift = 3;
+  s->TextStyles[0].CharSpacing = -1;
+  s->TextStyles.Add();  // 1: no shift against a raised style 0
+  s->TextStyles[1].VShift = 0;
+  s->ParaStyles[0].LineSpacing = 90;
+  TWLStandaloneData d(s);
+  d.AppendText("a", 1, 0);
+  std::string page = CSSPage(d);
+  EXPECT_NE(page.find(" color: #000000;\n letter-spacing: -1px;\n vertical-align: super;\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("span.wlts1 /* Font Style */\n{\n letter-spacing: 0px;\n vertical-align: baseline;\n}\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("p,ul,ol /* Para */\n{\n text-indent: 0px;\n line-height: 0.90;\n"), std::string::npos) << page;
+}
+
 TEST(HTMLWriter, BorderWidthsByStyle) {
   const std::pair<TWLBorderStyle, const char*> cases[] = {{wlbSingle, "solid;\n border-width: 2px;"},
                                                           {wlbDouble, "double;\n border-width: 5px;"},
@@ -129,7 +147,8 @@ TEST(HTMLWriter, TextEscaping) {
                {u"x <y> & z", "x &lt;y&gt; &amp; z"},
                {u"\u00a0\u00e9\u20ac", "&nbsp;\xC3\xA9\xE2\x82\xAC"},
                {u"\U0001F600", "\xF0\x9F\x98\x80"},
-               {u"a\tb\x01", "a b"}};
+               {u"a\tb\x01", "a b"},
+               {u"a\x1F" u"b", "ab"}};
   for (const TCase& c : cases) {
     auto s = HTMLSheet();
     s->TextStyles[0].Unicode = true;
@@ -176,6 +195,14 @@ TEST(HTMLWriter, SymbolFontAsEntities) {
   TWLStandaloneData d(s);
   d.AppendText("abp\xE5\xF2 1\x6A<", 0, 0);
   EXPECT_EQ(BodyPart(CSSPage(d)), "<p>&alpha;&beta;&pi;&sum;&int; 1&#981;&lt;</p>\n");
+  TWLStandaloneData e(s);
+  e.AppendText("\x7F", 0, 0);
+  EXPECT_EQ(BodyPart(CSSPage(e)), "<p>&#127;</p>\n");
+  // The private-use form reaches up to U+F0FF.
+  s->TextStyles[0].Unicode = true;
+  TWLStandaloneData u(s);
+  u.AppendTextW(u"\uF061\uF0FF", 0, 0);
+  EXPECT_EQ(BodyPart(CSSPage(u)), "<p>&alpha;&#255;</p>\n");
 }
 
 TEST(HTMLWriter, HTMLCodeStyleIsWrittenAsIs) {
@@ -229,6 +256,7 @@ TEST(HTMLWriter, LinksAndAttributesAreSafe) {
                {"dir/x:y", true},
                {"javascript:alert(1)", false},
                {" JavaScript:alert(1)", false},
+               {" http://a.example", true},
                {"java\tscript:alert(1)", false},
                {"vbscript:x", false},
                {"data:text/html,<b>", false},
@@ -419,6 +447,11 @@ TEST(HTMLWriter, RangeOfTheDocument) {
   page.clear();
   ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, "/tmp", "t", "p", "", "", "", wlsoUTF8 | wlsoMiddleOnly));
   EXPECT_EQ(page, "<p>d</p>\n<a name=\"WordloomCheckpoint0\"></a>");
+  TWLItemRange beforeThird{1, 1, 2, 1};  // ends before the first character of the third item
+  w.Range = &beforeThird;
+  page.clear();
+  ASSERT_TRUE(w.WriteHTMLWithCSS(d, page, "/tmp", "t", "p", "", "", "", wlsoUTF8 | wlsoMiddleOnly));
+  EXPECT_EQ(page, "<p><span class=\"wlts1\">w\xC3\xB6rld</span></p>\n");
 }
 
 }  // namespace

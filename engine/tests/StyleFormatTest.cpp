@@ -118,6 +118,10 @@ TEST_F(StyleFormatTest, ParagraphFormats) {
   EXPECT_TRUE(sheet.ParaStyles[sp].IsEqual(sheet.ParaStyles[0], WLParaProp(wlpiLineSpacing)));
   EXPECT_TRUE(TWLParaFormat::Spacing(150).Matches(sheet.ParaStyles[sp]));
   EXPECT_FALSE(TWLParaFormat::Spacing(150).Matches(sheet.ParaStyles[0]));
+  TWLParaFormat shaded;
+  shaded.Mask = WLParaProp(wlpiBackground_Color);
+  shaded.BackgroundColor = clYellow;
+  EXPECT_FALSE(shaded.Matches(sheet.ParaStyles[0]));
   EXPECT_EQ(added, std::vector<int>{count});
 }
 

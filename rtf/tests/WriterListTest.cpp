@@ -122,6 +122,24 @@ TEST_F(RTFWriterLists, NoListTablesWithoutListStyles) {
   EXPECT_EQ(WriteRTF(*D).find("listtable"), std::string::npos);
 }
 
+TEST_F(RTFWriterLists, ListParagraphEdges) {
+  // Tab stops up to the list's own tab are not written a second time.
+  Sheet->ParaStyles[0].Tabs.Add(30);
+  Sheet->ParaStyles[0].Tabs.Add(36);
+  Sheet->ParaStyles[0].Tabs.Add(48);
+  Sheet->ListStyles[1].Levels[0].ListType = wllstUpperRoman;
+  D = std::make_unique<TWLStandaloneData>(Sheet);
+  AddMarker(1, 0, "one", true, 5);
+  AddMarker(1, 0, "");
+  std::string rtf = WriteRTF(*D);
+  std::string body = BodyOf(rtf);
+  EXPECT_NE(body.find("\\jclisttab\\tx540\\tx720\\ql"), std::string::npos) << body;
+  // Upper Roman numbering restarts like the other numbered kinds.
+  EXPECT_NE(rtf.find("{\\lfolevel\\listoverridestartat\\levelstartat5}"), std::string::npos) << rtf;
+  // An empty list paragraph at the end is still ended.
+  EXPECT_EQ(body.substr(body.size() - 11), "\\fs20 \\par}") << body;
+}
+
 TEST_F(RTFWriterLists, UnicodeBulletAndParagraphAfterList) {
   TWLListLevel& u = Sheet->ListStyles[0].Levels[0];
   u.ListType = wllstUnicodeBullet;
@@ -168,6 +186,19 @@ TEST(RTFWriterListKinds, NumberFormatAndLevelTextByKind) {
     std::string rtf = WriteRTF(d);
     EXPECT_NE(rtf.find(std::string("{\\listlevel") + c.Words), std::string::npos) << int(c.Type) << "\n" << rtf;
   }
+  // The level text holds at most 255 characters; level 8 is the last a placeholder can name.
+  auto t = MinimalSheet();
+  TWLListLevel& longText = t->ListStyles.Add().Levels.Add();
+  longText.ListType = wllstDecimal;
+  longText.FormatString = std::string(300, 'x');
+  TWLListLevel& ninth = t->ListStyles.Add().Levels.Add();
+  ninth.ListType = wllstDecimal;
+  ninth.FormatString = "%8:s";
+  TWLStandaloneData e(t);
+  e.AppendText("a", 0, 0);
+  std::string lists = WriteRTF(e);
+  EXPECT_NE(lists.find("{\\leveltext\\'ff" + std::string(255, 'x') + ";}"), std::string::npos) << lists;
+  EXPECT_NE(lists.find("{\\leveltext\\'01\\'08;}{\\levelnumbers\\'01;}"), std::string::npos) << lists;
   // Centred markers.
   auto s = MinimalSheet();
   s->ListStyles.Add().Levels.Add().MarkerAlignment = wlmaCenter;

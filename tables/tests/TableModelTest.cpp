@@ -95,6 +95,9 @@ TEST(TableModel, BrokenGridsFailTheInvariants) {
   TWLTableItemInfo x(1, 1);
   x.GetCell(0, 0)->RowSpan = 0;
   EXPECT_FALSE(x.CheckInvariants());
+  TWLTableItemInfo y(1, 1);
+  y.GetCell(0, 0)->RowSpan = 2;  // leaves the grid downwards by one row
+  EXPECT_FALSE(y.CheckInvariants());
 }
 
 TEST(TableModel, CoveringCellScansLeftThenUp) {

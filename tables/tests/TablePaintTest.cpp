@@ -145,6 +145,9 @@ TEST_F(TablePaint, ColourBorderIsOneInsideFrameRectangleWhenAllSidesShow) {
   T->PaintBorder(Rec, Rect(0, 0, 50, 50), 60, 60, 80, 80, 3, wltbColor, clRed, clNone, clWhite, nullptr, false, false,
                  true, 0, 0);
   EXPECT_TRUE(Rec.Lines().empty());
+  T->PaintBorder(Rec, Rect(20, 0, 50, 50), 0, 10, 20, 20, 3, wltbColor, clRed, clNone, clWhite, nullptr, false, false,
+                 true, 0, 0);  // only touching the visible rectangle's left edge
+  EXPECT_TRUE(Rec.Lines().empty());
   // A hidden side: drawn line by line, each pass one pixel further in, that side left out.
   TWLBooleanRect sides;
   sides.Top = false;
@@ -157,6 +160,16 @@ TEST_F(TablePaint, ColourBorderIsOneInsideFrameRectangleWhenAllSidesShow) {
   EXPECT_EQ(lines, (std::vector<std::string>{"move-to 0 0", "line-to 0 10", "move-to 9 0", "line-to 9 10",
                                              "move-to 0 9", "line-to 10 9", "move-to 1 1", "line-to 1 9",
                                              "move-to 8 1", "line-to 8 9", "move-to 1 8", "line-to 9 8"}));
+  // Overlapping corners: every side runs the whole length, the right one still one pixel inside.
+  T->Options |= wltoOverlappingCorners;
+  Rec.Clear();
+  T->PaintBorder(Rec, Rect(0, 0, 50, 50), 0, 0, 10, 10, 1, wltbColor, clRed, clNone, clWhite, &sides, false, false,
+                 false, 0, 0);
+  lines.clear();
+  for (const std::string& l : Rec.Lines())
+    if (l.rfind("move-to", 0) == 0 || l.rfind("line-to", 0) == 0) lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{"move-to 0 0", "line-to 0 10", "move-to 9 0", "line-to 9 10",
+                                             "move-to 0 9", "line-to 10 9"}));
 }
 
 TEST_F(TablePaint, HiddenSideCoveredByTheNeighbourGetsNoGridLine) {
@@ -186,6 +199,10 @@ TEST_F(TablePaint, HiddenSideCoveredByTheNeighbourGetsNoGridLine) {
   EXPECT_TRUE(gridLines().empty());
   T->GetCell(0, 0)->VisibleBorders.Bottom = false;  // unless its bottom is hidden too
   EXPECT_EQ(gridLines().size(), 2u);
+  // At the table's edge the table border covers a hidden side only with negative spacing.
+  T->BorderWidth = 1;
+  T->BorderVSpacing = 0;
+  EXPECT_FALSE(T->NeighbourCovers(0, 0, 0));
 }
 
 TEST_F(TablePaint, VerticalRuleOfWidthThreeIsThreeLinesFromOneLeft) {
@@ -214,6 +231,12 @@ TEST_F(TablePaint, VerticalRuleOfWidthThreeIsThreeLinesFromOneLeft) {
   EXPECT_EQ(moves, 9);
   EXPECT_TRUE(left);
   EXPECT_TRUE(right);
+  // An odd gap rounds the rule's place to the left: column 1 still at 51, the rule at 51 - (3 + 1) / 2.
+  T->VOutermostRule = false;
+  T->VRuleWidth = 1;
+  T->CellHSpacing = 3;
+  Layout();
+  EXPECT_EQ(Matching(Ops(), "move-to"), (std::vector<std::string>{"move-to 49 0"}));
 }
 
 TEST_F(TablePaint, HorizontalRulesBetweenRows) {
@@ -224,6 +247,10 @@ TEST_F(TablePaint, HorizontalRulesBetweenRows) {
   std::vector<std::string> moves = Matching(Ops(), "move-to");
   // Rows at 2, 19 and 36; the rules one pixel above the gap's middle.
   EXPECT_EQ(moves, (std::vector<std::string>{"move-to 0 18", "move-to 0 35"}));
+  // The outermost top rule is painted while any of the first row is visible.
+  T->HOutermostRule = true;
+  EXPECT_EQ(Matching(Ops(false, Rect(0, 10, 200, 200)), "move-to"), 
+            (std::vector<std::string>{"move-to 0 18", "move-to 0 35", "move-to 0 1", "move-to 0 51"}));
 }
 
 TEST_F(TablePaint, CellBackgroundsSelectionAndWhitePaper) {

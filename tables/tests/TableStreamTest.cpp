@@ -338,6 +338,7 @@ TEST(TableBody, BadSpansAndCountsAreRefused) {
     return ReadError(b.End());
   };
   EXPECT_NE(one(1, 1, 2, 1), "ok");   // leaves the grid
+  EXPECT_NE(one(1, 1, 1, 2), "ok");   // leaves it downwards by one row
   EXPECT_NE(one(1, 1, 1, 0), "ok");   // empty span
   EXPECT_NE(one(-1, 1, 1, 1), "ok");  // negative count
   EXPECT_NE(one(1, -5, 1, 1), "ok");
