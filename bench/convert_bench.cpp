@@ -172,4 +172,21 @@ BENCHMARK(BM_WLFWrite)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The command line converts one file per process: its input and output (megabytes each) are
+// pages it has never touched. Left to itself, the allocator raises its mapping threshold to the
+// largest block freed (up to 32 MB), so from the second iteration on a 20 MB conversion gets its
+// output from pages an earlier iteration already touched, while a 100 MB one always maps fresh
+// pages: the two sizes would measure different things. A fixed threshold above the decoding
+// slices (2 MB) gives every iteration the fresh process's memory. INKMERE_BENCH_DYNAMIC_MMAP=1
+// keeps the allocator's default.
+int main(int argc, char** argv) {
+  if (!std::getenv("INKMERE_BENCH_DYNAMIC_MMAP")) {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);  // fixed too then: smaller blocks stay as they would
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -294,6 +294,16 @@ bool TCustomWLData::ExportText(std::string& Out, const TWLItemRange* Range, int 
       first = std::max(0, Range->StartItemNo);
       last = std::min(n - 1, Range->EndItemNo);
     }
+    // Reserved once from the items' texts: a long text is not copied at every doubling (and
+    // the output does not peak at twice its size).
+    size_t estimate = 0;
+    for (int i = first; i <= last; ++i) {
+      const auto& entry = (*FItems)[static_cast<size_t>(i)];
+      const size_t len = entry.Text.size();
+      const bool unicode = entry.Item->GetUnicode();
+      estimate += (unicode == Unicode ? len : Unicode ? len * 2 : len / 2) + crlf.size();
+    }
+    Out.reserve(Out.size() + estimate + estimate / 32 + 64);
     auto convert = [&](int itemNo, std::string_view raw) -> std::string {
       TCustomWLItemInfo* item = GetItem(itemNo);
       int style = GetActualTextStyle(itemNo);
