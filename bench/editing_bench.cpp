@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchEditor.h"
 #include "editing/WLEWLData.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
@@ -15,23 +16,9 @@
 
 namespace {
 
-class TBenchEditControl : public TCustomWordloom {
-public:
-  TBenchEditControl()
-      : TCustomWordloom([](TCustomWordloom& c) { return std::make_unique<TWLEditWLData>(c); }) {}
-  TWLEditWLData& Doc() { return static_cast<TWLEditWLData&>(GetData()); }
-};
-
-struct TBenchEditor {
-  TWLFixedCanvas Canvas;
-  TWLWindowlessHost Host{Canvas};
-  std::shared_ptr<TWLStyle> Style = std::make_shared<TWLStyle>();
-  TBenchEditControl Ctl;
-
+struct TBenchEditor : TBenchEditorBase {
   explicit TBenchEditor(int Paragraphs) {
-    Ctl.SetStyle(Style);
-    Ctl.SetHost(&Host);
-    Ctl.SetWindowSize(640, 480);
+    Attach(640, 480);
     TWLEditWLData& d = Ctl.Doc();
     static const char* const kWords[] = {"the", "editor", "changes", "one", "paragraph", "and", "lays", "out",
                                          "only", "what", "it", "touched"};

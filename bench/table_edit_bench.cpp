@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchEditor.h"
 #include "editing/WLEWLData.h"
 #include "engine/WLStyle.h"
 #include "layout/WLViewerHost.h"
@@ -15,25 +16,12 @@
 
 namespace {
 
-class TBenchEditControl : public TCustomWordloom {
-public:
-  TBenchEditControl()
-      : TCustomWordloom([](TCustomWordloom& c) { return std::make_unique<TWLEditWLData>(c); }) {}
-  TWLEditWLData& Doc() { return static_cast<TWLEditWLData&>(GetData()); }
-};
-
-struct TTableEditor {
-  TWLFixedCanvas Canvas;
-  TWLWindowlessHost Host{Canvas};
-  std::shared_ptr<TWLStyle> Style = std::make_shared<TWLStyle>();
-  TBenchEditControl Ctl;
+struct TTableEditor : TBenchEditorBase {
   TWLTableItemInfo* T = nullptr;
 
   TTableEditor(int Rows, int Cols) {
     RegisterTableItemKind();
-    Ctl.SetStyle(Style);
-    Ctl.SetHost(&Host);
-    Ctl.SetWindowSize(900, 600);
+    Attach(900, 600);
     TWLEditWLData& d = Ctl.Doc();
     d.AppendText("before", 0, 0);
     auto t = std::make_unique<TWLTableItemInfo>(Rows, Cols, &d);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchEditor.h"
 #include "editing/WLEWLData.h"
 #include "editing/WLEWLDataFormat.h"
 #include "engine/CWLDataRoot.h"
@@ -18,12 +19,6 @@
 #include "platform/fixed/WLFixedCanvas.h"
 
 namespace {
-
-class TBenchEditControl : public TCustomWordloom {
-public:
-  TBenchEditControl() : TCustomWordloom([](TCustomWordloom& c) { return std::make_unique<TWLEditWLData>(c); }) {}
-  TWLEditWLData& Doc() { return static_cast<TWLEditWLData&>(GetData()); }
-};
 
 struct TBenchEditor {
   TWLFixedCanvas Measure;

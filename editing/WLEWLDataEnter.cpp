@@ -195,13 +195,24 @@ bool TWLEditWLData::NewParagraphAt(bool Shift, bool Nested) {
 
 // ---------------------------------------------------------------- page breaks
 
-bool TWLEditWLData::InsertPageBreak() {
-  if (GetInplaceEditor()) {
-    Beep(true);
+namespace {
+
+// Not while a cell's editor is open (beeps); otherwise the document made ready for a change and
+// the caret valid. False: nothing to do.
+bool StartPageBreakEdit(TWLEditWLData& d) {
+  if (d.GetInplaceEditor()) {
+    d.Beep(true);
     return false;
   }
-  if (!PrepareChange()) return false;
-  EnsureCaret();
+  if (!d.PrepareChange()) return false;
+  d.EnsureCaret();
+  return true;
+}
+
+}  // namespace
+
+bool TWLEditWLData::InsertPageBreak() {
+  if (!StartPageBreakEdit(*this)) return false;
   StartUndoGroup(ukInsertPageBreak);
   SetUndoGrouping(true);
   int I = CaretItemIndex();
@@ -230,12 +241,7 @@ bool TWLEditWLData::InsertPageBreak() {
 }
 
 bool TWLEditWLData::RemovePageBreak() {
-  if (GetInplaceEditor()) {
-    Beep(true);
-    return false;
-  }
-  if (!PrepareChange()) return false;
-  EnsureCaret();
+  if (!StartPageBreakEdit(*this)) return false;
   const int I = CaretItemIndex(), p = CaretItemOffset();
   const int first = ParagraphFirstItem(I);
   if (!GetItemPageBreak(first) && !GetItemPageBreak(I)) return false;

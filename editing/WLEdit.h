@@ -269,6 +269,10 @@ private:
   bool ParagraphMode() const;
   bool ValidCaretStop(int DrawItemNo, int Position) const;
   int LineOfDrawItemFirst(int DrawItemNo) const;
+  // DrawItemNo, or the first draw item after it that is not a list marker (the last at most).
+  int SkipMarkers(int DrawItemNo) const;
+  // The first draw item of the line that covers document y (the last line whose top is at most y).
+  int LineAtY(int Y) const;
   // The caret stop nearest to document x on the line beginning with draw item LineFirst.
   void NearestOnLine(int LineFirst, int X, int& D, int& P);
   void ParagraphJump(bool Forward);

@@ -60,6 +60,18 @@ int TCustomWordloomEdit::LineOfDrawItemFirst(int DrawItemNo) const {
   return first;
 }
 
+int TCustomWordloomEdit::SkipMarkers(int DrawItemNo) const {
+  while (DrawItemNo + 1 < GetData().DrawItemList.Count() && IsMarkerDrawItem(DrawItemNo)) ++DrawItemNo;
+  return DrawItemNo;
+}
+
+int TCustomWordloomEdit::LineAtY(int Y) const {
+  const auto& d = GetData();
+  int f = std::clamp(d.FindDrawItemAtY(Y, wlfdLastIfBeyond), 0, d.DrawItemList.Count() - 1);
+  if (DI(d, f).Top > Y && f > 0) --f;
+  return LineOfDrawItemFirst(f);
+}
+
 bool TCustomWordloomEdit::StepRight(int& D, int& P) const {
   const auto& d = GetData();
   const int n = d.DrawItemList.Count();
@@ -201,8 +213,7 @@ bool TCustomWordloomEdit::MoveUp(bool Shift, bool Ctrl) {
   if (first == 0) {
     // The first line: to the top, or (Shift) to the line's first position.
     if (Shift) {
-      int fd = 0;
-      while (fd + 1 < d.DrawItemList.Count() && IsMarkerDrawItem(fd)) ++fd;
+      const int fd = SkipMarkers(0);
       PlaceCaret(fd, FirstDrawPosition(d, fd), true);
     } else {
       ScrollTo(0);
@@ -273,8 +284,7 @@ void TCustomWordloomEdit::MoveHome(bool Ctrl) {
   auto& d = GetData();
   int D = CaretDrawItemNo();
   if (D < 0) return;
-  int first = Ctrl ? 0 : LineOfDrawItemFirst(D);
-  while (first + 1 < d.DrawItemList.Count() && IsMarkerDrawItem(first)) ++first;
+  const int first = SkipMarkers(Ctrl ? 0 : LineOfDrawItemFirst(D));
   PlaceCaret(first, FirstDrawPosition(d, first), FShiftMove);
 }
 
@@ -301,10 +311,7 @@ void TCustomWordloomEdit::MovePageUp() {
   int y = GetScrollY() - 3 * h / 4;
   for (;;) {
     if (y >= 0 && y < d.DocumentHeight) {
-      int f = std::clamp(d.FindDrawItemAtY(y, wlfdLastIfBeyond), 0, d.DrawItemList.Count() - 1);
-      // The line that covers y: the last line whose top is at most y.
-      if (DI(d, f).Top > y && f > 0) --f;
-      int line = LineOfDrawItemFirst(f);
+      const int line = LineAtY(y);
       if (line < caretLine) {
         int nd, np;
         NearestOnLine(line, x, nd, np);
@@ -315,8 +322,7 @@ void TCustomWordloomEdit::MovePageUp() {
     if (y <= 0) break;
     y -= step;
   }
-  int fd = 0;
-  while (fd + 1 < d.DrawItemList.Count() && IsMarkerDrawItem(fd)) ++fd;
+  const int fd = SkipMarkers(0);
   PlaceCaret(fd, FirstDrawPosition(d, fd), FShiftMove);
 }
 
@@ -333,9 +339,7 @@ void TCustomWordloomEdit::MovePageDown() {
   int y = GetScrollY() + 3 * h / 4;
   while (y < d.DocumentHeight) {
     if (y >= 0) {
-      int f = std::clamp(d.FindDrawItemAtY(y, wlfdLastIfBeyond), 0, n - 1);
-      if (DI(d, f).Top > y && f > 0) --f;
-      int line = LineOfDrawItemFirst(f);
+      const int line = LineAtY(y);
       if (line > caretLast) {
         int nd, np;
         NearestOnLine(line, x, nd, np);

@@ -88,23 +88,29 @@ void TWLUndoList::EndGroup() {
   if (GroupModeCount == 0 && !FGroups.empty() && FGroups.back()->Records.empty()) FGroups.pop_back();
 }
 
-void TWLUndoList::RecordTypedChar(int ItemNo, int Position, bool Unicode) {
-  if (FUndoLimit == 0) return;
+TWLUndoInfo* TWLUndoList::LastGroupFirstRecord() {
   if (!FGroups.empty() && FGroups.back()->Records.empty()) FGroups.pop_back();
-  if (!FGroups.empty()) {
-    TWLUndoInfos& g = *FGroups.back();
-    auto* t = g.Records.empty() ? nullptr : dynamic_cast<TWLUndoTypingInfo*>(g.Records.front().get());
-    if (t && t->ItemNo == ItemNo && Position == t->Position + t->Length) {
-      ++t->Length;
-      ++g.CaretOffset;
-      return;
-    }
-  }
+  if (FGroups.empty() || FGroups.back()->Records.empty()) return nullptr;
+  return FGroups.back()->Records.front().get();
+}
+
+bool TWLUndoList::BeginTypingGroup(int ItemNo, int Position) {
   const int keepMode = GroupModeCount;
   GroupModeCount = 0;
   BeginGroup(ukTyping, ItemNo, Position);
   GroupModeCount = keepMode;
-  if (FGroups.empty()) return;
+  return !FGroups.empty();
+}
+
+void TWLUndoList::RecordTypedChar(int ItemNo, int Position, bool Unicode) {
+  if (FUndoLimit == 0) return;
+  auto* t = dynamic_cast<TWLUndoTypingInfo*>(LastGroupFirstRecord());
+  if (t && t->ItemNo == ItemNo && Position == t->Position + t->Length) {
+    ++t->Length;
+    ++FGroups.back()->CaretOffset;
+    return;
+  }
+  if (!BeginTypingGroup(ItemNo, Position)) return;
   auto r = std::make_unique<TWLUndoTypingInfo>();
   r->Action = wluaTyping;
   r->List = this;
@@ -117,21 +123,13 @@ void TWLUndoList::RecordTypedChar(int ItemNo, int Position, bool Unicode) {
 
 void TWLUndoList::RecordErasedChar(std::string Text, int ItemNo, int Position) {
   if (FUndoLimit == 0) return;
-  if (!FGroups.empty() && FGroups.back()->Records.empty()) FGroups.pop_back();
-  if (!FGroups.empty()) {
-    TWLUndoInfos& g = *FGroups.back();
-    auto* t = g.Records.empty() ? nullptr : dynamic_cast<TWLRedoTypingInfo*>(g.Records.front().get());
-    if (t && t->ItemNo == ItemNo && t->Position - t->CharCount() == Position) {
-      t->Text += Text;
-      --g.CaretOffset;
-      return;
-    }
+  auto* t = dynamic_cast<TWLRedoTypingInfo*>(LastGroupFirstRecord());
+  if (t && t->ItemNo == ItemNo && t->Position - t->CharCount() == Position) {
+    t->Text += Text;
+    --FGroups.back()->CaretOffset;
+    return;
   }
-  const int keepMode = GroupModeCount;
-  GroupModeCount = 0;
-  BeginGroup(ukTyping, ItemNo, Position);
-  GroupModeCount = keepMode;
-  if (FGroups.empty()) return;
+  if (!BeginTypingGroup(ItemNo, Position)) return;
   auto r = std::make_unique<TWLRedoTypingInfo>();
   r->Action = wluaRedoTyping;
   r->List = this;

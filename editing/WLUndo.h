@@ -481,6 +481,11 @@ public:
 
 private:
   void RunGroup(TWLUndoInfos& Group);
+  // Drops an empty last group; then the first record of the last group (null when none), the
+  // typing record a typed or erased character may extend.
+  TWLUndoInfo* LastGroupFirstRecord();
+  // A typing group of its own, whatever group mode is on; false when there is no group.
+  bool BeginTypingGroup(int ItemNo, int Position);
   TWLEditWLData& FOwner;
   int FUndoLimit = -1;
   std::vector<std::unique_ptr<TWLUndoInfos>> FGroups;

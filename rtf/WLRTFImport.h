@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/WLFontInfo.h"
@@ -196,5 +197,8 @@ struct TWLRTFImport::TContext {
   std::vector<std::unique_ptr<TTableInfo>> Tables;
   bool PendingPageBreak = false;
 };
+
+// Style, font and list names compare without regard to ASCII case.
+bool RTFSameName(std::string_view a, std::string_view b);
 
 inline TWLRTFImport::TContext& TWLRTFImport::Ctx() { return *FContexts.back(); }

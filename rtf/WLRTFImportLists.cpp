@@ -1,7 +1,6 @@
 // List markers of imported paragraphs: old-style \pn descriptions and the list table, mapped to
 // list styles of the style sheet.
 #include <algorithm>
-#include <cctype>
 
 #include "engine/CWLData.h"
 #include "engine/WLItemKinds.h"
@@ -10,13 +9,6 @@
 #include "rtf/WLRTFImport.h"
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 // Text shown literally in a marker pattern.
 std::string EscapePattern(std::string_view s) {
@@ -67,7 +59,7 @@ void FontFromTable(TWLMarkerFont& font, const TWLRTFReader& r, int fontIndex) {
   int cp = r.FontCodePage(f);
   font.Name = Utf16ToUtf8(CodePageToUnicode(cp == CP_SYMBOL ? r.CodePage() : cp, f.Name));
   if (font.Name.empty()) font.Name = "Arial";
-  font.Charset = static_cast<uint8_t>(SameName(font.Name, "Symbol") || SameName(font.Name, "Wingdings")
+  font.Charset = static_cast<uint8_t>(RTFSameName(font.Name, "Symbol") || RTFSameName(font.Name, "Wingdings")
                                           ? kWLSymbolCharset
                                           : f.Charset);
 }
@@ -188,7 +180,7 @@ int TWLRTFImport::OldStyleListStyle(const TWLRTFMarkerProperties& M) {
     const TWLListLevel& e = l.Levels[0];
     if (e.ListType == lv.ListType && e.MarkerAlignment == lv.MarkerAlignment && e.LeftIndent == lv.LeftIndent &&
         e.FirstIndent == lv.FirstIndent && e.MarkerIndent == lv.MarkerIndent && e.Font.Size == lv.Font.Size &&
-        e.Font.Style == lv.Font.Style && e.Font.Color == lv.Font.Color && SameName(e.Font.Name, lv.Font.Name) &&
+        e.Font.Style == lv.Font.Style && e.Font.Color == lv.Font.Color && RTFSameName(e.Font.Name, lv.Font.Name) &&
         (e.FormatString == lv.FormatString || e.FormatString == altFormat)) {
       mapped = i;
       return i;
@@ -222,7 +214,7 @@ std::unique_ptr<TWLListInfo> TWLRTFImport::MakeListStyle(const TWLRTFList97& Lis
     if (lv.ListType == wllstBullet && r.TextW.size() > 1) {
       std::u16string w = r.TextW.substr(1);
       char16_t c = w[0];
-      bool wingdings = SameName(lv.Font.Name, "Wingdings"), symbol = SameName(lv.Font.Name, "Symbol");
+      bool wingdings = RTFSameName(lv.Font.Name, "Wingdings"), symbol = RTFSameName(lv.Font.Name, "Symbol");
       if (w.size() == 1 && ((wingdings && c >= 0xF021 && c <= 0xF0FF) || (symbol && c >= 0xF0A1 && c <= 0xF0FE))) {
         lv.FormatString = std::string(1, static_cast<char>(c - 0xF000));
       } else {
@@ -268,7 +260,7 @@ void TWLRTFImport::MapListTable() {
         same = a.ListType == b.ListType && a.StartFrom == b.StartFrom && a.MarkerAlignment == b.MarkerAlignment &&
                a.LeftIndent == b.LeftIndent && a.FirstIndent == b.FirstIndent && a.MarkerIndent == b.MarkerIndent &&
                (a.Options & opts) == (b.Options & opts) && a.Font.Style == b.Font.Style &&
-               a.Font.Color == b.Font.Color && SameName(a.Font.Name, b.Font.Name) &&
+               a.Font.Color == b.Font.Color && RTFSameName(a.Font.Name, b.Font.Name) &&
                // A level that named no size took the size of its text: any size matches it.
                (!rtfLevels[static_cast<size_t>(k)].FontSizeGiven || a.Font.Size == b.Font.Size) &&
                (b.ListType == wllstUnicodeBullet ? a.FormatStringW == b.FormatStringW

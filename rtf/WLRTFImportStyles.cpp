@@ -8,14 +8,14 @@
 #include "platform/CodePage.h"
 #include "rtf/WLRTFImport.h"
 
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
+bool RTFSameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
+
+namespace {
 
 // The charset whose code page is codePage; -1 when no charset names it.
 int CharsetForCodePage(int codePage) {
@@ -56,7 +56,7 @@ void TWLRTFImport::WantedText(TWantedText& W, bool Unicode, bool Hypertext) cons
   }
   if (W.FontName.empty()) W.FontName = "Arial";
   int charset = f ? f->Charset : kWLDefaultCharset;
-  if (SameName(W.FontName, "Symbol") || SameName(W.FontName, "Wingdings")) charset = kWLSymbolCharset;
+  if (RTFSameName(W.FontName, "Symbol") || RTFSameName(W.FontName, "Wingdings")) charset = kWLSymbolCharset;
   if (!Unicode && charset != kWLSymbolCharset) {
     // An 8-bit style keeps its text in the code page the text is in.
     int textCP = Reader->TextCodePage();
@@ -118,7 +118,7 @@ int TWLRTFImport::ClosestTextStyle(const TWantedText& W) const {
     if (W.Hypertext ? !s.Jump : (s.Jump && !Props.UseHypertextStyles)) continue;
     if (Props.OnFilterTextStyle && !Props.OnFilterTextStyle(i)) continue;
     int64_t score = 0;
-    if (SameName(s.FontName, W.FontName)) score += 10000;
+    if (RTFSameName(s.FontName, W.FontName)) score += 10000;
     if (s.Charset == W.Charset) score += 50000;
     else if (s.Charset == kWLDefaultCharset || W.Charset == kWLDefaultCharset) score += 12500;
     score += ValueSimilarity(s.Size, W.Size, 10000);
@@ -156,7 +156,7 @@ int TWLRTFImport::FindOrAddTextStyle(const TWantedText& W) {
     if (s.Charset != W.Charset &&
         !(s.Charset == kWLDefaultCharset && (W.Unicode || W.Charset == kWLDefaultCharset || defaultCP == wantedCP)))
       continue;
-    if (!SameName(s.FontName, W.FontName)) continue;
+    if (!RTFSameName(s.FontName, W.FontName)) continue;
     return i;
   }
   TFontInfo& n = styles.Add();

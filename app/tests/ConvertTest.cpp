@@ -8,6 +8,7 @@
 #include "app/cli/CliText.h"
 #include "app/cli/Convert.h"
 #include "app/cli/DocumentFiles.h"
+#include "app/tests/AppTestSupport.h"
 #include "platform/WLBase.h"
 #include "platform/WLFileIO.h"
 
@@ -15,30 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ConvertTest : public ::testing::Test {
+class ConvertTest : public TTempFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("inkmere-convert-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::string err;
-    ASSERT_TRUE(WriteFileAtomic(dir / name, bytes, err)) << err;
-  }
-  std::string Read(const std::string& name) {
-    std::string bytes, err;
-    EXPECT_TRUE(ReadFileBytes(dir / name, bytes, err)) << err;
-    return bytes;
-  }
+  ConvertTest() : TTempFolderTest("inkmere-convert-") {}
   int Run(std::vector<std::string> args) {
     out.str("");
     err.str("");
     return RunConvert(args, out, err);
   }
-  fs::path dir;
-  std::ostringstream out, err;
 };
 
 TEST_F(ConvertTest, TextSurvivesEveryWLFVariantAndBothTextForms) {
@@ -50,10 +35,10 @@ TEST_F(ConvertTest, TextSurvivesEveryWLFVariantAndBothTextForms) {
     EXPECT_NE(out.str().find(" -> "), std::string::npos);
     fs::create_directories(dir / "out");
     ASSERT_EQ(Run({"txt", "--outdir", (dir / "out").string(), (dir / "a.wlf").string()}), 0) << err.str();
-    EXPECT_EQ(Read("out/a.txt"), text);
+    EXPECT_EQ(Read(dir / "out/a.txt"), text);
   }
   ASSERT_EQ(Run({"txt:unicode", "--outdir", (dir / "out").string(), (dir / "a.wlf").string()}), 0) << err.str();
-  std::string unicode = Read("out/a.txt");
+  std::string unicode = Read(dir / "out/a.txt");
   ASSERT_GE(unicode.size(), 2u);
   EXPECT_EQ(unicode.substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(Utf16ToUtf8(BytesToUtf16(unicode.substr(2))), text);
@@ -72,7 +57,7 @@ TEST_F(ConvertTest, LongTextConvertsInPartsAndComesBack) {
   ASSERT_EQ(Run({"wlf", (dir / "long.txt").string()}), 0) << err.str();
   fs::create_directories(dir / "out");
   ASSERT_EQ(Run({"txt", "--outdir", (dir / "out").string(), (dir / "long.wlf").string()}), 0) << err.str();
-  EXPECT_EQ(Read("out/long.txt"), text);
+  EXPECT_EQ(Read(dir / "out/long.txt"), text);
 }
 
 TEST_F(ConvertTest, RefusesBadRequestsAndKeepsGoingAfterAFailure) {
@@ -86,7 +71,7 @@ TEST_F(ConvertTest, RefusesBadRequestsAndKeepsGoingAfterAFailure) {
   // Converting a file onto itself is refused, and leaves it untouched.
   EXPECT_EQ(Run({"txt", (dir / "a.txt").string()}), 1);
   EXPECT_NE(err.str().find("refused"), std::string::npos);
-  EXPECT_EQ(Read("a.txt"), "x");
+  EXPECT_EQ(Read(dir / "a.txt"), "x");
   // A damaged WLF fails with a message; the next file still converts; the status reports failure.
   Write("bad.wlf", "-8 1 3\n0 99999999999 0 0 0 0\n");
   Write("ok.txt", "fine");
@@ -122,7 +107,7 @@ TEST_F(ConvertTest, OutputFolderIsCreatedAndEarlierOutputsAreKept) {
   EXPECT_NE(err.str().find("b/x.txt: refused: its output"), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), (dir / "a/x.txt").string() + " -> " + (outDir / "x.wlf").string() + "\n");
   ASSERT_EQ(Run({"txt", "--outdir", (dir / "out").string(), (outDir / "x.wlf").string()}), 0) << err.str();
-  EXPECT_EQ(Read("out/x.txt"), "from a");
+  EXPECT_EQ(Read(dir / "out/x.txt"), "from a");
 }
 
 TEST_F(ConvertTest, DoubleDashEndsTheOptions) {

@@ -8,6 +8,7 @@
 #include "app/cli/Convert.h"
 #include "app/cli/DocumentFiles.h"
 #include "app/cli/ExportFormats.h"
+#include "app/tests/AppTestSupport.h"
 #include "engine/CWLDataRoot.h"
 #include "platform/WLGraphicClasses.h"
 #include "platform/WLFileIO.h"
@@ -17,30 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ExportConvertTest : public ::testing::Test {
+class ExportConvertTest : public TTempFolderTest {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("inkmere-export-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::string e;
-    ASSERT_TRUE(WriteFileAtomic(dir / name, bytes, e)) << e;
-  }
-  std::string Read(const fs::path& p) {
-    std::string bytes, e;
-    EXPECT_TRUE(ReadFileBytes(p, bytes, e)) << e;
-    return bytes;
-  }
+  ExportConvertTest() : TTempFolderTest("inkmere-export-") {}
   int Run(std::vector<std::string> args) {
     out.str("");
     err.str("");
     return RunConvert(args, out, err);
   }
-  fs::path dir;
-  std::ostringstream out, err;
 };
 
 TEST_F(ExportConvertTest, TextToRTF) {

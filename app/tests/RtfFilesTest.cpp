@@ -10,6 +10,7 @@
 #include "app/cli/Cli.h"
 #include "app/cli/DocumentFiles.h"
 #include "app/cli/ProgramStyle.h"
+#include "app/tests/AppTestSupport.h"
 #include "engine/CWLDataRoot.h"
 #include "engine/WLItem.h"
 #include "engine/WLStyle.h"
@@ -22,25 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RtfFilesTest : ::testing::Test {
-  fs::path dir;
-  std::ostringstream out, err;
+struct RtfFilesTest : TTempFolderTest {
+  RtfFilesTest() : TTempFolderTest("inkmere-rtffiles-") {}
   void SetUp() override {
     RegisterTableItemKind();  // as main does: WLF files hold tables
-    dir = fs::temp_directory_path() / ("inkmere-rtffiles-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path Write(const std::string& name, const std::string& bytes) {
-    std::string e;
-    EXPECT_TRUE(WriteFileAtomic(dir / name, bytes, e)) << e;
-    return dir / name;
-  }
-  std::string Read(const fs::path& p) {
-    std::string bytes, e;
-    EXPECT_TRUE(ReadFileBytes(p, bytes, e)) << e;
-    return bytes;
+    TTempFolderTest::SetUp();
   }
   int Run(std::vector<std::string> args) {
     out.str("");

@@ -3,33 +3,15 @@
 // format, and undoing everything gives back the starting WLF.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "editing/tests/EditTestSupport.h"
 
 namespace {
 
-// INKMERE_LONG_RANDOM=n makes every run n times longer (a soak under the sanitizers).
-int RunLength() {
-  const char* v = std::getenv("INKMERE_LONG_RANDOM");
-  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
-}
-
-class EditOperationPropertyTest : public ::testing::TestWithParam<int> {
+class EditOperationPropertyTest : public TRandomDocTest {
 protected:
-  TEditFixture F{420, 6000};
-  TTestRandom R{1};
   std::string LastOp;
-  TWLEditWLData& D() { return F.d(); }
 
-  void SetUp() override {
-    AddMixedStyles(*F.style);
-    R = TTestRandom(static_cast<uint32_t>(GetParam()) * 40503u + 11);
-    D().Clear();
-    for (int i = 0; i < 8; ++i) AppendMixedParagraph(D(), R);
-    F.ctl.Format();
-    D().SetCaretAtItem(0, D().GetItem(0)->StyleNo >= 0 ? 1 : 0);
-  }
+  void SetUp() override { StartRandomDoc(40503u, 11, 8); }
 
   void RandomCaret(bool select) {
     const int n = D().DrawItemList.Count();
@@ -70,7 +52,7 @@ protected:
 
 TEST_P(EditOperationPropertyTest, UndoAllGivesBackTheStart) {
   const std::string start = F.Wlf();
-  for (int step = 0; step < 50 * RunLength(); ++step) {
+  for (int step = 0; step < 50 * RandomRunLength(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::string before = F.Doc();
     if (R.Next(7) == 0 && D().UndoStack.Count() > 0) {

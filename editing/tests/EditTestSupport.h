@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -268,5 +270,29 @@ struct TEditFixture {
     TFontInfo& f = AddTextStyle(*style);
     f.Unicode = true;
     return style->TextStyles.Count() - 1;
+  }
+};
+
+// INKMERE_LONG_RANDOM=n makes every random run n times longer (a soak under the sanitizers).
+inline int RandomRunLength() {
+  const char* v = std::getenv("INKMERE_LONG_RANDOM");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
+}
+
+// The random-run property tests: a document of mixed paragraphs drawn from a seed made of the
+// test parameter, formatted, the caret at its start.
+class TRandomDocTest : public ::testing::TestWithParam<int> {
+protected:
+  TEditFixture F{420, 6000};
+  TTestRandom R{1};
+  TWLEditWLData& D() { return F.d(); }
+
+  void StartRandomDoc(uint32_t seedFactor, uint32_t seedAdd, int paragraphs) {
+    AddMixedStyles(*F.style);
+    R = TTestRandom(static_cast<uint32_t>(GetParam()) * seedFactor + seedAdd);
+    D().Clear();
+    for (int i = 0; i < paragraphs; ++i) AppendMixedParagraph(D(), R);
+    F.ctl.Format();
+    D().SetCaretAtItem(0, D().GetItem(0)->StyleNo >= 0 ? 1 : 0);
   }
 };

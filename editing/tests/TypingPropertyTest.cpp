@@ -8,20 +8,10 @@
 
 namespace {
 
-class TypingPropertyTest : public ::testing::TestWithParam<int> {
+class TypingPropertyTest : public TRandomDocTest {
 protected:
-  TEditFixture F{420, 6000};
-  TTestRandom R{1};
-  TWLEditWLData& D() { return F.d(); }
 
-  void SetUp() override {
-    AddMixedStyles(*F.style);
-    R = TTestRandom(static_cast<uint32_t>(GetParam()) * 2246822519u + 3);
-    D().Clear();
-    for (int i = 0; i < 10; ++i) AppendMixedParagraph(D(), R);
-    F.ctl.Format();
-    D().SetCaretAtItem(0, D().GetItem(0)->StyleNo >= 0 ? 1 : 0);
-  }
+  void SetUp() override { StartRandomDoc(2246822519u, 3, 10); }
 
   void RandomPosition(int& item, int& offs) {
     item = R.Next(D().ItemCount());

@@ -3,33 +3,15 @@
 // redoing everything gives back the end.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "editing/tests/EditTestSupport.h"
 
 namespace {
 
-// INKMERE_LONG_RANDOM=n makes every run n times longer (a soak under the sanitizers).
-int RunLength() {
-  const char* v = std::getenv("INKMERE_LONG_RANDOM");
-  return v && std::atoi(v) > 0 ? std::atoi(v) : 1;
-}
-
-class UndoPropertyTest : public ::testing::TestWithParam<int> {
+class UndoPropertyTest : public TRandomDocTest {
 protected:
-  TEditFixture F{420, 6000};
-  TTestRandom R{1};
   std::string LastOp;
-  TWLEditWLData& D() { return F.d(); }
 
-  void SetUp() override {
-    AddMixedStyles(*F.style);
-    R = TTestRandom(static_cast<uint32_t>(GetParam()) * 2654435761u + 7);
-    D().Clear();
-    for (int i = 0; i < 12; ++i) AppendMixedParagraph(D(), R);
-    F.ctl.Format();
-    D().SetCaretAtItem(0, D().GetItem(0)->StyleNo >= 0 ? 1 : 0);
-  }
+  void SetUp() override { StartRandomDoc(2654435761u, 7, 12); }
 
   bool FullLine(int i) { return D().GetItem(i)->QueryFlag(wliqFullLine); }
   bool Marker(int i) { return D().GetItem(i)->StyleNo == wlkListMarker; }
@@ -196,7 +178,7 @@ protected:
 
 TEST_P(UndoPropertyTest, UndoAllRedoAll) {
   const std::string start = F.Wlf();
-  for (int step = 0; step < 60 * RunLength(); ++step) {
+  for (int step = 0; step < 60 * RandomRunLength(); ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const std::string before = F.Doc();
     if (R.Next(5) == 0 && D().UndoStack.Count() > 0) {

@@ -12,14 +12,11 @@
 #include "engine/WLHTMLWriter.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
+#include "engine/tests/SheetTestUtil.h"
 
+// The writer tests' sheet on a white page.
 inline std::shared_ptr<TWLStyle> HTMLSheet() {
-  auto s = std::make_shared<TWLStyle>();
-  s->TextStyles.Clear();
-  s->TextStyles.Add().StyleName = "Normal";
-  s->ParaStyles.Clear();
-  s->ParaStyles.Add().StyleName = "Para";
-  s->ListStyles.Clear();
+  auto s = MinimalSheet();
   s->Color = clWhite;
   return s;
 }

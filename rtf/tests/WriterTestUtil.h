@@ -7,19 +7,9 @@
 #include "engine/CWLDataRoot.h"
 #include "engine/WLItemKinds.h"
 #include "engine/WLStyle.h"
+#include "engine/tests/SheetTestUtil.h"
 #include "rtf/WLRTFReader.h"
 #include "rtf/WLRTFWriter.h"
-
-// One text style ("Normal", Arial 10) and one paragraph style; tests add what they need.
-inline std::shared_ptr<TWLStyle> MinimalSheet() {
-  auto s = std::make_shared<TWLStyle>();
-  s->TextStyles.Clear();
-  s->TextStyles.Add().StyleName = "Normal";
-  s->ParaStyles.Clear();
-  s->ParaStyles.Add().StyleName = "Para";
-  s->ListStyles.Clear();
-  return s;
-}
 
 inline std::string WriteRTF(const TCustomWLData& d, const TWLItemRange* range = nullptr) {
   TWLRTFWriter w;
