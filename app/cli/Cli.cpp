@@ -17,7 +17,8 @@ void PrintHelp(std::ostream& out) {
          "       inkmere --render-png OUT.png [--width W] FILE\n"
          "       inkmere --help | --version\n"
          "\n"
-         "Formats: wlf (binary WLF), wlf:text, txt (UTF-8), txt:unicode (UTF-16LE with BOM)\n";
+         "Formats: wlf (binary WLF), wlf:text, txt (UTF-8), txt:unicode (UTF-16LE with BOM), rtf,\n"
+         "         html (with CSS), html:plain\n";
 }
 
 }  // namespace
