@@ -1,5 +1,6 @@
 // Multi-line text appended to a document, and plain-text import and export.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <type_traits>
@@ -64,7 +65,8 @@ public:
     size_t segStart = 0;
     const size_t n = u.size();
     for (size_t i = 0; i < n; ++i) {
-      if constexpr (!Wide) i = SkipPlain(u, i);
+      if constexpr (Wide) i = SkipPlainWide(u, i);
+      else i = SkipPlain(u, i);
       if (i >= n) break;
       const uint32_t c = static_cast<std::make_unsigned_t<CharT>>(u[i]);
       // Most units are ordinary text.
@@ -128,6 +130,21 @@ private:
       i += 8;
     }
     while (i < u.size() && static_cast<unsigned char>(u[i]) >= 14) ++i;
+    return i;
+  }
+
+  // The same for UTF-16, four units at a time, also stopping at the line and paragraph
+  // separators; the caller looks at the units it stops at one by one.
+  static size_t SkipPlainWide(TView u, size_t i) {
+    constexpr uint64_t below14 = 0x000E000E000E000Eull, highs = 0x8000800080008000ull,
+                       ones = 0x0001000100010001ull, seps = 0x2028202820282028ull, even = 0xFFFEFFFEFFFEFFFEull;
+    while (i + 4 <= u.size()) {
+      uint64_t w;
+      std::memcpy(&w, u.data() + i, 8);
+      const uint64_t s = (w ^ seps) & even;  // a zero lane: U+2028 or U+2029
+      if (((w - below14) & ~w & highs) | ((s - ones) & ~s & highs)) break;
+      i += 4;
+    }
     return i;
   }
 

@@ -43,6 +43,29 @@ TEST(DataText, Utf16VariantKnowsParagraphAndLineSeparators) {
   EXPECT_EQ(DumpItems(d), "0/0/U/a\n0/0/U/b\n0/0/LU/c\n0/0/LU/d\n");
 }
 
+// UTF-16 text is scanned a few units at a time: a line end, separator or tab is found at every
+// position of such a group, and units that only look like one in a byte (U+0D0D, U+800A, U+2128,
+// U+FFFF) stay text.
+TEST(DataText, Utf16LineEndsAreFoundAtEveryPosition) {
+  const std::u16string filler = u"\u0D0D\u800A\u2128\uFFFFabcdefgh";
+  const struct {
+    char16_t unit;
+    const char* flags;  // of the second line's item
+  } ends[] = {{u'\r', "U"}, {u'\n', "U"}, {0x2029, "U"}, {0x2028, "LU"}, {u'\v', "LU"}};
+  for (size_t k = 0; k < 10; ++k)
+    for (const auto& e : ends) {
+      TWLStandaloneData d;
+      d.Style->TextStyles[0].Unicode = true;
+      const std::u16string first = filler.substr(0, k);
+      d.AppendMultilineTextW(first + e.unit + u"z" + filler, 0, 0, 0);
+      ASSERT_EQ(d.ItemCount(), 2) << k << " " << int(e.unit);
+      EXPECT_EQ(d.GetItemTextUnicode(0), first) << k << " " << int(e.unit);
+      EXPECT_EQ(d.GetItemTextUnicode(1), u"z" + filler) << k << " " << int(e.unit);
+      EXPECT_EQ(DumpItems(d).substr(DumpItems(d).find('\n') + 1, 4 + std::string(e.flags).size()),
+                std::string("0/0/") + e.flags);
+    }
+}
+
 TEST(DataText, ImportTextUnicode) {
   TWLStandaloneData d;
   std::string bytes = "\xFF\xFE" + U16(u"one\r\ntwo");
