@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/tests/WLEditTestSupport.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLStyleFormat.h"
 #include "platform/WLGraphic.h"
 
@@ -425,6 +426,53 @@ TEST(EditorRepaint, ListParagraphsAddedOrRemovedRepaintTheNumbersBelow) {
   e.KeyPress(u"x");
   EXPECT_EQ(e.GetData().GetItemText(1), "itxem 0");
   EXPECT_EQ(host.Invalidations, full);
+}
+
+// Undo and redo of a list paragraph number the items after it again.
+TEST(EditorLists, UndoAndRedoOfAListParagraphRenumberTheItemsBelow) {
+  TTestViewerHost host;
+  auto style = std::make_shared<TWLStyle>();
+  TWLListLevel& level = style->ListStyles.Add().Levels.Add();
+  level.ListType = wllstDecimal;
+  level.FormatString = "%0:s.";
+  TWordloomEdit e;
+  e.SetStyle(style);
+  host.HasFocus = true;
+  e.SetHost(&host);
+  e.SetWindowSize(300, 200);
+  for (int i = 0; i < 3; ++i) {
+    e.GetData().AddItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false));
+    e.GetData().AppendText("item", 0, -1);
+  }
+  {
+    std::vector<TWLMarkerItemInfo*> markers;
+    for (int i = 0; i < e.GetData().ItemCount(); i += 2)
+      markers.push_back(static_cast<TWLMarkerItemInfo*>(e.GetData().GetItem(i)));
+    RenumberAllMarkers(*style, markers);
+  }
+  e.Format();
+  e.DoEnter(false, false);
+  auto numbers = [&] {
+    std::string out;
+    for (int i = 0; i < e.GetData().ItemCount(); ++i)
+      if (e.GetData().GetItem(i)->StyleNo == wlkListMarker)
+        out += static_cast<TWLMarkerItemInfo*>(e.GetData().GetItem(i))->MarkerText + " ";
+    return out;
+  };
+  ASSERT_EQ(numbers(), "1. 2. 3. ");
+  e.SetCaretItemPos(1, 5);
+  e.KeyDown(VK_RETURN, 0);
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.KeyDown(VK_BACK, 0);  // the new paragraph's marker goes
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
+  e.Undo();
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.Undo();
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
+  e.Redo();
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.Redo();
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
 }
 
 }  // namespace
