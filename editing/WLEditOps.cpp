@@ -102,6 +102,10 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
     int d = item->DrawItemNo.Get();
     return d >= 0 && d < doc.DrawItemList.Count() ? DI(doc, d).Top : -1;
   };
+  // A list paragraph added or removed renumbers the items below: their old pixels are wrong.
+  auto listPara = [&](int item) {
+    return item >= 0 && item < doc.ItemCount() && doc.GetItem(doc.ParagraphFirstItem(item))->StyleNo == wlkListMarker;
+  };
   const TCustomWLItemInfo* next = nullptr;
   int nextNo = -1, oldTop = -1;
   // Moved pixels are right only over a plain background (a picture's tiles follow document y)
@@ -115,6 +119,7 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
       oldTop = drawTop(next);
     }
   }
+  const bool listBefore = simple && (listPara(CaretItemNo()) || (next && next->StyleNo == wlkListMarker));
   const int sx = GetScrollX(), sy = GetScrollY(), width = doc.DocumentWidth, oldCount = doc.ItemCount();
   doc.Collecting = true;
   doc.CollectedAll = doc.HaveCollected = false;
@@ -128,6 +133,7 @@ void TCustomWordloomEdit::RunEdit(const std::function<void()>& Op) {
   doc.Collecting = false;
   if (!doc.CollectedAll && !doc.HaveCollected) return;
   bool ok = simple && doc.HaveCollected && GetScrollX() == sx && GetScrollY() == sy && doc.DocumentWidth == width;
+  if (ok && doc.ItemCount() != oldCount && (listBefore || listPara(CaretItemNo()))) ok = false;
   int newTop = -1;
   if (ok && next) {
     // The following paragraph must still be there, untouched: the same item starting a paragraph.

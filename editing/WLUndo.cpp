@@ -229,8 +229,15 @@ void TWLUndoList::RunGroup(TWLUndoInfos& Group) {
   // Records that are done with go; a typing record stays until it is empty.
   if (!typing) Group.Records.clear();
   d.UndoTarget = 0;
-  if (format) {
-    if (!canPartial || d.DrawItemList.Count() == 0 || d.ItemCount() == 0 ||
+  // Items came back or went: the numbers of the list items after them change, and with them the
+  // markers' widths further down than the records reach.
+  bool relist = false;
+  if (d.ItemCount() != count) {
+    for (int i = 0; i < d.ItemCount() && !relist; ++i) relist = d.GetItem(i)->StyleNo == wlkListMarker;
+    if (relist) d.RenumberLists();
+  }
+  if (format || relist) {
+    if (relist || !canPartial || d.DrawItemList.Count() == 0 || d.ItemCount() == 0 ||
         (full && d.ComputeDocumentWidth() != d.DocumentWidth)) {
       d.FormatDocument(false, true, false, false, nullptr, true);
       d.InvalidateAll();

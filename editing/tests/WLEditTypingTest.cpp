@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/tests/WLEditTestSupport.h"
+#include "engine/WLListNumbering.h"
 #include "engine/WLStyleFormat.h"
 #include "platform/WLGraphic.h"
 
@@ -386,6 +387,92 @@ TEST(EditorRepaint, EditsMoveWhatFollowsInsteadOfRepaintingIt) {
   e.KeyDown(VK_RETURN, 0);
   EXPECT_EQ(host.Moved.size(), 2u);
   EXPECT_GT(host.Invalidations, before);
+}
+
+// Numbers of the list items below change when Enter or Backspace adds or removes a list
+// paragraph: moving the old pixels would show the old numbers, so the window is repainted.
+TEST(EditorRepaint, ListParagraphsAddedOrRemovedRepaintTheNumbersBelow) {
+  RegisterStandardGraphicClasses();
+  TMovingHost host;
+  auto style = std::make_shared<TWLStyle>();
+  TWLListLevel& level = style->ListStyles.Add().Levels.Add();
+  level.ListType = wllstDecimal;
+  level.FormatString = "%0:s.";
+  TWordloomEdit e;
+  e.SetStyle(style);
+  host.HasFocus = true;
+  e.SetHost(&host);
+  e.SetWindowSize(300, 200);
+  for (int i = 0; i < 4; ++i) {
+    e.GetData().AddItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false));
+    e.GetData().AppendText("item " + std::to_string(i), 0, -1);
+  }
+  e.GetData().AppendText("after", 0, 0);
+  e.Format();
+  e.DoEnter(false, false);
+  e.SetCaretItemPos(1, 7);  // the end of "item 0"
+  int full = host.Invalidations;
+  e.KeyDown(VK_RETURN, 0);
+  ASSERT_EQ(e.GetData().ItemCount(), 11);
+  EXPECT_TRUE(host.Moved.empty());
+  EXPECT_GT(host.Invalidations, full);
+  full = host.Invalidations;
+  e.KeyDown(VK_BACK, 0);  // the new item's marker goes
+  EXPECT_TRUE(host.Moved.empty());
+  EXPECT_GT(host.Invalidations, full);
+  // Typing inside an item changes no number: the cheap repaint stays.
+  full = host.Invalidations;
+  e.SetCaretItemPos(1, 3);
+  e.KeyPress(u"x");
+  EXPECT_EQ(e.GetData().GetItemText(1), "itxem 0");
+  EXPECT_EQ(host.Invalidations, full);
+}
+
+// Undo and redo of a list paragraph number the items after it again.
+TEST(EditorLists, UndoAndRedoOfAListParagraphRenumberTheItemsBelow) {
+  TTestViewerHost host;
+  auto style = std::make_shared<TWLStyle>();
+  TWLListLevel& level = style->ListStyles.Add().Levels.Add();
+  level.ListType = wllstDecimal;
+  level.FormatString = "%0:s.";
+  TWordloomEdit e;
+  e.SetStyle(style);
+  host.HasFocus = true;
+  e.SetHost(&host);
+  e.SetWindowSize(300, 200);
+  for (int i = 0; i < 3; ++i) {
+    e.GetData().AddItem("", std::make_unique<TWLMarkerItemInfo>(0, 0, 1, false));
+    e.GetData().AppendText("item", 0, -1);
+  }
+  {
+    std::vector<TWLMarkerItemInfo*> markers;
+    for (int i = 0; i < e.GetData().ItemCount(); i += 2)
+      markers.push_back(static_cast<TWLMarkerItemInfo*>(e.GetData().GetItem(i)));
+    RenumberAllMarkers(*style, markers);
+  }
+  e.Format();
+  e.DoEnter(false, false);
+  auto numbers = [&] {
+    std::string out;
+    for (int i = 0; i < e.GetData().ItemCount(); ++i)
+      if (e.GetData().GetItem(i)->StyleNo == wlkListMarker)
+        out += static_cast<TWLMarkerItemInfo*>(e.GetData().GetItem(i))->MarkerText + " ";
+    return out;
+  };
+  ASSERT_EQ(numbers(), "1. 2. 3. ");
+  e.SetCaretItemPos(1, 5);
+  e.KeyDown(VK_RETURN, 0);
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.KeyDown(VK_BACK, 0);  // the new paragraph's marker goes
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
+  e.Undo();
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.Undo();
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
+  e.Redo();
+  EXPECT_EQ(numbers(), "1. 2. 3. 4. ");
+  e.Redo();
+  EXPECT_EQ(numbers(), "1. 2. 3. ");
 }
 
 }  // namespace
