@@ -90,6 +90,10 @@ TEST(ItemChangeTest, BreakAndHotPictureAndText) {
   EXPECT_EQ(static_cast<TWLBreakItemInfo*>(f.d().GetItem(2))->Width, 1);
   EXPECT_EQ(f.d().CheckpointCount(), 1);
   EXPECT_TRUE(f.LayoutIsFull());
+  // A caret behind the text stays behind the shorter text.
+  f.d().SetCaretAtItem(0, 4);
+  f.d().ChangeItemText(0, "ab");
+  EXPECT_EQ(f.Caret(), "0:3");
 }
 
 TEST(ItemChangeTest, TagAndExtraProperties) {

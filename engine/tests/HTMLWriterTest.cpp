@@ -111,6 +111,7 @@ TEST(HTMLWriter, BaselineNegativeSpacingAndTightLines) {
   s->TextStyles.Add();  // 1: no shift against a raised style 0
   s->TextStyles[1].VShift = 0;
   s->ParaStyles[0].LineSpacing = 90;
+  s->ParaStyles.Add().LineSpacingType = wllsSpaceBetween;  // 1: back to normal against tight lines
   TWLStandaloneData d(s);
   d.AppendText("a", 1, 0);
   std::string page = CSSPage(d);
@@ -119,6 +120,7 @@ TEST(HTMLWriter, BaselineNegativeSpacingAndTightLines) {
             std::string::npos)
       << page;
   EXPECT_NE(page.find("p,ul,ol /* Para */\n{\n text-indent: 0px;\n line-height: 0.90;\n"), std::string::npos) << page;
+  EXPECT_NE(page.find(".wlps1 /* Paragraph Style */\n{\n line-height: normal;\n}\n"), std::string::npos) << page;
 }
 
 TEST(HTMLWriter, BorderWidthsByStyle) {
@@ -156,6 +158,9 @@ TEST(HTMLWriter, TextEscaping) {
     d.AppendTextW(c.In, 0, 0);
     EXPECT_EQ(BodyPart(CSSPage(d)), std::string("<p>") + c.Out + "</p>\n");
   }
+  TWLStandaloneData eight(HTMLSheet());  // 8-bit ASCII text takes its own path
+  eight.AppendText("a\x1F" "b", 0, 0);
+  EXPECT_EQ(BodyPart(CSSPage(eight)), "<p>ab</p>\n");
 }
 
 TEST(HTMLWriter, CharsetsAndReferences) {

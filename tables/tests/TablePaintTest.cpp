@@ -247,9 +247,9 @@ TEST_F(TablePaint, HorizontalRulesBetweenRows) {
   std::vector<std::string> moves = Matching(Ops(), "move-to");
   // Rows at 2, 19 and 36; the rules one pixel above the gap's middle.
   EXPECT_EQ(moves, (std::vector<std::string>{"move-to 0 18", "move-to 0 35"}));
-  // The outermost top rule is painted while any of the first row is visible.
+  // The outermost top rule is painted while the visible part starts no lower than the second row.
   T->HOutermostRule = true;
-  EXPECT_EQ(Matching(Ops(false, Rect(0, 10, 200, 200)), "move-to"), 
+  EXPECT_EQ(Matching(Ops(false, Rect(0, 25, 200, 200)), "move-to"), 
             (std::vector<std::string>{"move-to 0 18", "move-to 0 35", "move-to 0 1", "move-to 0 51"}));
 }
 
