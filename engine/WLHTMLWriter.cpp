@@ -180,6 +180,23 @@ void THTMLWriterImpl::WritePlainHead(const std::string& Title) {
 
 // ---------------------------------------------------------------- text
 
+namespace {
+// A character below 128 as page text: markup characters escaped, a space before another space
+// as &nbsp; (so that runs of spaces survive), a tab as a space; other control characters are not
+// allowed in HTML text and are dropped.
+void AppendASCIIText(std::string& o, char c, bool spaceFollows) {
+  switch (c) {
+    case '&': o += "&amp;"; break;
+    case '<': o += "&lt;"; break;
+    case '>': o += "&gt;"; break;
+    case ' ': o += spaceFollows ? "&nbsp;" : " "; break;
+    default:
+      if (static_cast<unsigned char>(c) >= 32) o += c;
+      else if (c == '\t') o += ' ';
+  }
+}
+}  // namespace
+
 void THTMLWriterImpl::WriteText(std::string_view Text, int CodePage) {
   bool ascii = true;
   for (char c : Text)
@@ -192,16 +209,7 @@ void THTMLWriterImpl::WriteText(std::string_view Text, int CodePage) {
     std::string& o = *Out;
     size_t n = Text.size();
     for (size_t i = 0; i < n; ++i) {
-      char c = Text[i];
-      switch (c) {
-        case '&': o += "&amp;"; break;
-        case '<': o += "&lt;"; break;
-        case '>': o += "&gt;"; break;
-        case ' ': o += (i + 1 < n && Text[i + 1] == ' ') ? "&nbsp;" : " "; break;
-        default:
-          if (static_cast<unsigned char>(c) >= 32) o += c;
-          else if (c == '\t') o += ' ';
-      }
+      AppendASCIIText(o, Text[i], i + 1 < n && Text[i + 1] == ' ');
     }
     return;
   }
@@ -214,16 +222,7 @@ void THTMLWriterImpl::WriteUnicodeText(std::u16string_view Text) {
   for (size_t i = 0; i < n; ++i) {
     char16_t c = Text[i];
     if (c < 128) {
-      switch (c) {
-        case '&': o += "&amp;"; break;
-        case '<': o += "&lt;"; break;
-        case '>': o += "&gt;"; break;
-        case ' ': o += (i + 1 < n && Text[i + 1] == ' ') ? "&nbsp;" : " "; break;
-        default:
-          // Control characters are not allowed in HTML text.
-          if (c >= 32) o += static_cast<char>(c);
-          else if (c == '\t') o += ' ';
-      }
+      AppendASCIIText(o, static_cast<char>(c), i + 1 < n && Text[i + 1] == ' ');
       continue;
     }
     if (c == 160) {
