@@ -314,6 +314,22 @@ TEST(RTFTableWriter, ATableNeverLaidOutIsLaidOutFirst) {
   EXPECT_EQ(CellX(*p, 0), (2 + 100 + 2) * 15 + 15);
 }
 
+// Columns that lay out to nothing still get boundaries of their own, two twips apart (the reader
+// takes boundaries within one twip for one).
+TEST(RTFTableWriter, CollapsedColumnsKeepDistinctBoundaries) {
+  TTableDoc d;
+  TWLTableItemInfo* t = d.Add(1, 3);
+  t->CellPadding = 0;
+  t->CellHSpacing = 0;
+  d.Layout(*t, 600);
+  t->FormattingInfo.ColumnLeftList = {0, 0, 0};
+  t->FormattingInfo.ColumnWidthList = {0, 0, 10};
+  std::string rtf = WriteRTF(d.Doc);
+  EXPECT_NE(rtf.find("\\cellx2\\"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cellx4\\"), std::string::npos);
+  EXPECT_NE(rtf.find("\\cellx150\\pard"), std::string::npos);
+}
+
 // ------------------------------------------------------------ round trip through the import
 
 struct TCellKey {
