@@ -340,43 +340,36 @@ void TWLEditWLData::BeginOppositeGroup(TWLUndoList& Running, TWLUndoKind Kind) {
   UndoTarget = ok ? (&other == &UndoStack ? 1 : 2) : 0;
 }
 
-void TWLEditWLData::Undo() {
-  if (ReadOnly) {
-    Beep(true);
+namespace {
+
+// Undo and redo alike: a read-only document beeps always; an open cell editor that can go back
+// (forth) does; otherwise the document's own list, beeping (with UseSound) when it is empty.
+void UndoOrRedo(TWLEditWLData& d, bool Redo) {
+  if (d.ReadOnly) {
+    d.Beep(true);
     return;
   }
-  if (TWLEditWLData* ed = GetInplaceEditor()) {
-    if (ed->CanUndo() != ukNone) {
-      ed->Undo();
+  if (TWLEditWLData* ed = d.GetInplaceEditor()) {
+    if ((Redo ? ed->CanRedo() : ed->CanUndo()) != ukNone) {
+      if (Redo) ed->Redo();
+      else ed->Undo();
       return;
     }
   }
-  if (UndoStack.Count() == 0) {
-    Beep();
+  TWLUndoList& list = Redo ? d.RedoStack : d.UndoStack;
+  if (list.Count() == 0) {
+    d.Beep();
     return;
   }
-  UndoStack.Undo();
-  Change(false);
+  list.Undo();
+  d.Change(false);
 }
 
-void TWLEditWLData::Redo() {
-  if (ReadOnly) {
-    Beep(true);
-    return;
-  }
-  if (TWLEditWLData* ed = GetInplaceEditor()) {
-    if (ed->CanRedo() != ukNone) {
-      ed->Redo();
-      return;
-    }
-  }
-  if (RedoStack.Count() == 0) {
-    Beep();
-    return;
-  }
-  RedoStack.Undo();
-  Change(false);
-}
+}  // namespace
+
+void TWLEditWLData::Undo() { UndoOrRedo(*this, false); }
+
+void TWLEditWLData::Redo() { UndoOrRedo(*this, true); }
 
 void TWLEditWLData::RecordTypedChar(int ItemNo, int Position) {
   UndoStack.RecordTypedChar(ItemNo, Position, GetItem(ItemNo)->GetUnicode());

@@ -98,16 +98,6 @@ void Build(TCustomWLData& d, TInput& in) {
   }
 }
 
-// The dump, hot areas and first draw items: everything a reformat must reproduce.
-std::string FullState(const TWLLayoutDumpData& d) {
-  std::string s = WLLayoutDump(d);
-  for (const TWLJumpInfo& j : d.JumpList)
-    s += "jump " + std::to_string(j.DrawItemIndex) + ' ' + std::to_string(j.Left) + ' ' + std::to_string(j.Top) + ' ' +
-         std::to_string(j.Width) + ' ' + std::to_string(j.Height) + '\n';
-  for (int i = 0; i < d.ItemCount(); ++i) s += "first " + std::to_string(d.GetItem(i)->DrawItemNo) + '\n';
-  return s;
-}
-
 [[noreturn]] void Differ(const std::string& a, const std::string& b) {
   std::fprintf(stderr, "partial:\n%s\nfull:\n%s\n", a.c_str(), b.c_str());
   __builtin_trap();
@@ -158,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (in.Next(2)) doc.ReformatParagraphs(first, last, 0);
   else doc.ReformatDrawItems(first, last, false, 0);
   const int widthBefore = doc.DocumentWidth;
-  const std::string partial = FullState(doc);
+  const std::string partial = FullLayoutState(doc);
   doc.Format(width);
-  const std::string full = FullState(doc);
+  const std::string full = FullLayoutState(doc);
   // A change of the document's width (a no-wrap paragraph, a wide picture) needs the full format,
   // and the editor does one then; otherwise the partial one must give the same.
   if (doc.DocumentWidth == widthBefore && partial != full) Differ(partial, full);

@@ -8,6 +8,7 @@
 #include "engine/WLListStyle.h"
 #include "engine/WLStyle.h"
 #include "layout/CWLFData.h"
+#include "layout/WLLayoutDump.h"
 #include "platform/WLGraphic.h"
 
 // A picture of a fixed size that draws nothing.
@@ -120,4 +121,15 @@ inline void AppendMixedParagraph(TCustomWLData& d, TTestRandom& r) {
     d.AppendText(RandomWords(r, 2 + r.Next(5)), 0, -1);
     d.GetItem(d.ItemCount() - 1)->SetLineBreak(true);
   }
+}
+
+// The layout dump plus what the dump leaves out: hot areas and each item's first draw item
+// (everything a partial reformat must reproduce).
+inline std::string FullLayoutState(const TWLLayoutDumpData& d) {
+  std::string s = WLLayoutDump(d);
+  for (const TWLJumpInfo& j : d.JumpList)
+    s += "jump " + std::to_string(j.DrawItemIndex) + ' ' + std::to_string(j.Left) + ' ' + std::to_string(j.Top) + ' ' +
+         std::to_string(j.Width) + ' ' + std::to_string(j.Height) + '\n';
+  for (int i = 0; i < d.ItemCount(); ++i) s += "first " + std::to_string(d.GetItem(i)->DrawItemNo) + '\n';
+  return s;
 }

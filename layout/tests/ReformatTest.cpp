@@ -12,16 +12,6 @@
 
 namespace {
 
-// The dump plus what the dump leaves out: hot areas and each item's first draw item.
-std::string FullState(const TWLLayoutDumpData& d) {
-  std::string s = WLLayoutDump(d);
-  for (const TWLJumpInfo& j : d.JumpList)
-    s += "jump " + std::to_string(j.DrawItemIndex) + ' ' + std::to_string(j.Left) + ' ' + std::to_string(j.Top) + ' ' +
-         std::to_string(j.Width) + ' ' + std::to_string(j.Height) + '\n';
-  for (int i = 0; i < d.ItemCount(); ++i) s += "first " + std::to_string(d.GetItem(i)->DrawItemNo) + '\n';
-  return s;
-}
-
 class ReformatTest : public ::testing::TestWithParam<int> {
 protected:
   std::shared_ptr<TWLStyle> Style = std::make_shared<TWLStyle>();
@@ -39,9 +29,9 @@ protected:
   void ExpectSameAsFull(int firstDraw, int lastDraw, int delta, bool paragraphs) {
     if (paragraphs) Doc.ReformatParagraphs(firstDraw, lastDraw, delta);
     else Doc.ReformatDrawItems(firstDraw, lastDraw, false, delta);
-    const std::string partial = FullState(Doc);
+    const std::string partial = FullLayoutState(Doc);
     Doc.Format(400);
-    EXPECT_EQ(partial, FullState(Doc));
+    EXPECT_EQ(partial, FullLayoutState(Doc));
   }
 };
 
@@ -154,6 +144,6 @@ TEST(Reformat, LongEditSequenceOverManyBlocks) {
     }
     doc.ReformatParagraphs(first, last, delta);
     twin.Format(300);
-    ASSERT_EQ(FullState(doc), FullState(twin)) << "round " << round;
+    ASSERT_EQ(FullLayoutState(doc), FullLayoutState(twin)) << "round " << round;
   }
 }

@@ -392,7 +392,7 @@ TEST(RtfImportLinks, TheDocumentsHookGivesTagAndStyle) {
 
 TEST(RtfImportPictures, ItemsWithTheirSizesAndTheInvalidPicture) {
   RegisterStandardGraphicClasses();
-  const std::string png = ImportHex(ImportPngHeader(10, 20));
+  const std::string png = Hex(PngHeader(10, 20));
   TImport t;
   t.Props.StoreImagesFileNames = true;
   ASSERT_EQ(t.Read("{\\rtf1 a{\\pict\\pngblip " + png + "}{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png +
@@ -421,7 +421,7 @@ TEST(RtfImportPictures, AShapePictureThatCannotBeShownLeavesItsAlternative) {
   RegisterStandardGraphicClasses();
   TImport t;
   ASSERT_EQ(t.Read("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 0011}}{\\nonshppict{\\pict\\pngblip " +
-                   ImportHex(ImportPngHeader(3, 3)) + "}}b}"),
+                   Hex(PngHeader(3, 3)) + "}}b}"),
             rtf_ec_InvalidPicture);
   ASSERT_EQ(Items(t.Doc), "|a<p>b");
   EXPECT_EQ(static_cast<const TWLGraphicItemInfo*>(t.Doc.GetItem(1))->Image->Width(), 3);
@@ -432,7 +432,7 @@ TEST(RtfImportPictures, LinkedPicturesKeepTheirFileNameWhenAsked) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("inkmere-rtf-linked-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "p.png", std::ios::binary) << ImportPngHeader(7, 5);
+  std::ofstream(dir / "p.png", std::ios::binary) << PngHeader(7, 5);
   const std::string rtf = "{\\rtf1 a{\\field{\\*\\fldinst INCLUDEPICTURE \"p.png\"}{\\fldrslt}}b}";
   for (bool store : {true, false}) {
     TImport t;

@@ -4,19 +4,10 @@
 #include <fstream>
 
 #include "rtf/WLRTFPicture.h"
+#include "rtf/tests/PictureTestBytes.h"
 #include "rtf/tests/RtfTestUtil.h"
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
 
 void Le16(std::string& s, uint32_t v) {
   s += static_cast<char>(v & 0xFF);
@@ -25,20 +16,6 @@ void Le16(std::string& s, uint32_t v) {
 void Le32(std::string& s, uint32_t v) {
   Le16(s, v & 0xFFFF);
   Le16(s, v >> 16);
-}
-void Be32(std::string& s, uint32_t v) {
-  for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string PngHeader(uint32_t w, uint32_t h) {
-  std::string p("\x89PNG\r\n\x1a\n", 8);
-  Be32(p, 13);
-  p += "IHDR";
-  Be32(p, w);
-  Be32(p, h);
-  p += std::string("\x08\x02\x00\x00\x00", 5);
-  Be32(p, 0);  // CRC (not checked here)
-  return p;
 }
 
 // A packed 2x2 24-bit DIB.
