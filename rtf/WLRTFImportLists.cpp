@@ -228,7 +228,10 @@ std::unique_ptr<TWLListInfo> TWLRTFImport::MakeListStyle(const TWLRTFList97& Lis
     if (r.FontSizeGiven) lv.Font.Size = std::max(r.FontSize, 1);
     lv.LeftIndent = Px(r.LeftIndentTw);
     lv.MarkerIndent = Px(r.FirstIndentTw) + lv.LeftIndent;
-    lv.FirstIndent = Px(r.TabTw) - lv.LeftIndent;
+    // A marker followed by a tab with no tab stop named reaches the hanging indent, as in the
+    // programs that write such levels; measured from the missing stop (0) the text touched the marker.
+    const bool tabToIndent = r.Follow == 0 && r.TabTw <= 0 && r.FirstIndentTw < 0;
+    lv.FirstIndent = tabToIndent ? 0 : Px(r.TabTw) - lv.LeftIndent;
     lv.StartFrom = r.StartAt;
     if (r.NoRestart) lv.Options &= static_cast<TWLListLevelOptions>(~wlloLevelReset);
     if (r.Legal) lv.Options |= wlloLegalStyleNumbering;

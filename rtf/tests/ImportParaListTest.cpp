@@ -93,7 +93,7 @@ const char* kListTable =
     "{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}}\\listid10}"
     "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\leveljc0\\levelstartat3\\fi-360\\li720\\fs20"
     "{\\leveltext\\'03\\'00.%;}{\\levelnumbers\\'01;}}"
-    "{\\listlevel\\levelnfc4\\leveljc2\\levelstartat1\\levelnorestart\\levellegal\\fi-360\\li1440"
+    "{\\listlevel\\levelnfc4\\leveljc2\\levelstartat1\\levelnorestart\\levellegal\\levelfollow2\\fi-360\\li1440"
     "{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers\\'01\\'03;}}\\listid20}}"
     "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
     "{\\listoverride\\listid20\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat7}\\ls2}}";
@@ -127,6 +127,10 @@ TEST(RtfImportLists, ListTableLevelsBecomeListStyles) {
   EXPECT_EQ(numbers.Levels[0].StartFrom, 3);
   EXPECT_EQ(numbers.Levels[0].Font.Size, 10);
   EXPECT_EQ(numbers.Levels[0].Options, wlloContinuous | wlloLevelReset);
+  // Followed by a tab with no stop named: the text starts at the left indent. Followed by
+  // nothing: right after the marker.
+  EXPECT_EQ(numbers.Levels[0].FirstIndent, 0);
+  EXPECT_EQ(numbers.Levels[1].FirstIndent, -96);
   EXPECT_EQ(numbers.Levels[1].ListType, wllstLowerAlpha);
   EXPECT_EQ(numbers.Levels[1].FormatString, "%s.%1:s");
   EXPECT_EQ(numbers.Levels[1].MarkerAlignment, wlmaRight);
