@@ -215,7 +215,7 @@ public:
   virtual TWLStyle* GetStyleSheet() const;
   // Custom plain-text export of a non-text item; False: use the item's own AsText.
   virtual bool GetCustomTextExport(int ItemNo, bool Unicode, std::string& Text) const;
-  // Raised around items entering the document (and by later Parts for the other actions).
+  // Raised around items entering the document (and by the editing code for the other actions).
   virtual void ItemAction(TWLItemAction Action, TCustomWLItemInfo* Item, std::string& Text, int ItemNo);
   // Host hooks of the WLF reader and writer.
   virtual std::unique_ptr<TWLGraphic> WLFPictureNeeded(const std::string& Name, const std::string& Tag);

@@ -117,7 +117,7 @@ void TWLTableItemInfo::SaveRTF(TWLRTFSaveContext& Ctx, const TCustomWLData& Doc,
   auto cellRight = [&](int LastCol) { return bounds[static_cast<size_t>(LastCol)]; };
   const char* prefix = nested ? "nest" : "";
 
-  // A column where no cell ends has no boundary of its own in the Part's form of a spanning cell
+  // A column where no cell ends has no boundary of its own in the plain form of a spanning cell
   // (one cell to its last column), and the reader would lose the column. Cells of one row that
   // span such a column are written as a first piece (\\clmgf) and continuations (\\clmrg).
   std::vector<char> hasBoundary(static_cast<size_t>(cols), 0);

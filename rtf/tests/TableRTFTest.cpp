@@ -150,7 +150,7 @@ TEST(RTFTableWriter, AColumnWithoutOwnBoundaryKeepsItThroughHorizontalMerges) {
   EXPECT_EQ(back->Rows[1][0]->ColSpan, 2);
   EXPECT_EQ(back->TableAsText(false), t->TableAsText(false));
 
-  // With a boundary in another row the Part's single cell stays.
+  // With a boundary in another row the single spanning cell stays.
   ASSERT_TRUE(t->Rows[1][0] != nullptr);
   t->UnmergeRange(1, 0, 1, 2, false, true);
   d.Layout(*t, 600);
