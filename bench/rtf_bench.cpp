@@ -9,6 +9,7 @@
 
 #include "bench/BenchMemory.h"
 #include "engine/CWLDataRoot.h"
+#include "engine/WLFFiles.h"
 #include "engine/WLStyle.h"
 #include "layout/WLViewerHost.h"
 #include "layout/Wordloom.h"
@@ -224,12 +225,34 @@ void BM_RtfToText(benchmark::State& state) {
   state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// RTF to UTF-8 text, as --convert-to txt does it (without the file reading and writing).
+void BM_RtfToUtf8Text(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TWLStandaloneData d(ProgramLikeSheet());
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(d, doc) != 0) state.SkipWithError("import failed");
+    std::string text;
+    if (!SaveDocumentToBytes(d, TWLSaveFormat::SystemText, text)) state.SkipWithError("export failed");
+    bytes = text.size();
+    state.PauseTiming();
+    d.Clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RtfImport)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfImportMemory)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpenFormatted)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfToText)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToUtf8Text)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfScanFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
