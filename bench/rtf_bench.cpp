@@ -7,7 +7,9 @@
 #include <map>
 #include <string>
 
+#include "bench/BenchMemory.h"
 #include "engine/CWLDataRoot.h"
+#include "engine/WLFFiles.h"
 #include "engine/WLStyle.h"
 #include "layout/WLViewerHost.h"
 #include "layout/Wordloom.h"
@@ -175,6 +177,33 @@ void BM_RtfOpenFormatted(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
+// Memory of an opened document against the RTF's size: the heap the items hold once imported
+// (heap_x) and the rise of the peak resident size while importing (peak_x).
+void BM_RtfImportMemory(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  double heap = 0, peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    const double heapBefore = HeapBytesInUse();
+    ResetPeakResident();
+    const double rssBefore = ResidentKB("VmRSS:");
+    state.ResumeTiming();
+    TWLStandaloneData d(ProgramLikeSheet());
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(d, doc) != 0) state.SkipWithError("import failed");
+    state.PauseTiming();
+    heap = HeapBytesInUse() - heapBefore;
+    peak = (ResidentKB("VmHWM:") - rssBefore) * 1024.0;
+    d.Clear();
+    state.ResumeTiming();
+  }
+  state.counters["heap_x"] = heap / static_cast<double>(doc.size());
+  state.counters["peak_x"] = peak / static_cast<double>(doc.size());
+}
+
 // RTF to plain text, as --convert-to txt:unicode does it (without the file writing).
 void BM_RtfToText(benchmark::State& state) {
   RegisterStandardGraphicClasses();
@@ -196,11 +225,34 @@ void BM_RtfToText(benchmark::State& state) {
   state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// RTF to UTF-8 text, as --convert-to txt does it (without the file reading and writing).
+void BM_RtfToUtf8Text(benchmark::State& state) {
+  RegisterStandardGraphicClasses();
+  const std::string& doc = Document(static_cast<int>(state.range(0)));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    TWLStandaloneData d(ProgramLikeSheet());
+    TWLRTFReaderProperties p;
+    ProgramLikeSettings(p);
+    if (p.ReadFromBytes(d, doc) != 0) state.SkipWithError("import failed");
+    std::string text;
+    if (!SaveDocumentToBytes(d, TWLSaveFormat::SystemText, text)) state.SkipWithError("export failed");
+    bytes = text.size();
+    state.PauseTiming();
+    d.Clear();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+  state.counters["text_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 }  // namespace
 
 BENCHMARK(BM_RtfImport)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfImportMemory)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfOpenFormatted)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfToText)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfToUtf8Text)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfScanFloor)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRead)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -203,7 +203,7 @@ bool SaveDocumentToBytes(TCustomWLData& Doc, TWLSaveFormat Format, std::string& 
         // becomes U+FFFD.
         std::string utf16;
         if (!Doc.ExportText(utf16, nullptr, 80, true, false)) break;
-        Out += Utf16ToUtf8(BytesToUtf16(utf16));
+        AppendUtf16BytesAsUtf8(Out, utf16);
         return true;
       }
     }

@@ -65,7 +65,8 @@ TWLDrawRec Pack(const TWLDrawLineInfo& v, int topShift, int itemShift) {
 struct TWLDrawBlock {
   std::vector<TWLDrawRec> Recs;
   std::vector<std::unique_ptr<TWLDrawLineInfo>> Extras;  // empty, or one per piece
-  TWLDrawBlock() { Recs.reserve(kDrawBlockMax); }
+  // Recs grows as pieces come: most lists (table cells) hold a few, and a block reserved full
+  // up front cost 18 KB each.
 };
 
 TWLDrawLines::TWLDrawLines() = default;

@@ -29,7 +29,14 @@ void TWLTextMeasurer::SetCharExtra(int Extra) {
 }
 int TWLTextMeasurer::PixelsPerInchX() const { return Canvas.PixelsPerInchX(); }
 int TWLTextMeasurer::PixelsPerInchY() const { return Canvas.PixelsPerInchY(); }
-int TWLTextMeasurer::TextHeight() { return Canvas.TextExtentW(u" ").cy; }
+// Asked once per piece placed: kept until the font changes.
+int TWLTextMeasurer::TextHeight() {
+  if (!FHeightValid) {
+    FHeight = Canvas.TextExtentW(u" ").cy;
+    FHeightValid = true;
+  }
+  return FHeight;
+}
 int TWLTextMeasurer::CharNextW(std::u16string_view Text, int Pos) { return Canvas.CharNextW(Text, Pos); }
 
 void TWLTextMeasurer::Fill() {

@@ -39,7 +39,7 @@ public:
   // The end of the whole character that starts at Pos.
   int CharNextW(std::u16string_view Text, int Pos);
 
-  void FontChanged() { FCacheValid = false; }
+  void FontChanged() { FCacheValid = FHeightValid = false; }
   // Width of a UTF-16 run, less the measured widths of U+200B, U+200D and U+2060.
   int WidthW(std::u16string_view Text);
   // Width of an 8-bit run in the font's code page.
@@ -52,6 +52,8 @@ public:
 private:
   void Fill();
   bool FCacheValid = false;
+  bool FHeightValid = false;
+  int FHeight = 0;
   int FDash = 0;
   int FZero[3] = {0, 0, 0};
 };

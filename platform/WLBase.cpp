@@ -108,20 +108,36 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t cp = text[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+namespace {
+
+// Unit(i) gives the i-th UTF-16 code unit of N; a lone surrogate becomes U+FFFD.
+template <typename TUnit>
+void AppendUtf16AsUtf8(std::string& out, size_t n, TUnit unit) {
+  out.reserve(out.size() + n);
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t cp = unit(i);
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp < 0xE000) {
       cp = 0xFFFD;  // lone surrogate
     }
     AppendUtf8(out, cp);
   }
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  AppendUtf16AsUtf8(out, text.size(), [&](size_t i) -> uint32_t { return text[i]; });
   return out;
+}
+
+void AppendUtf16BytesAsUtf8(std::string& out, std::string_view bytes) {
+  AppendUtf16AsUtf8(out, bytes.size() / 2, [&](size_t i) -> uint32_t {
+    return static_cast<unsigned char>(bytes[2 * i]) | (static_cast<uint32_t>(static_cast<unsigned char>(bytes[2 * i + 1])) << 8);
+  });
 }
 
 bool IsValidUtf8(std::string_view s) {

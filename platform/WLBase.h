@@ -88,6 +88,8 @@ public:
 std::u16string BytesToUtf16(std::string_view bytes);
 std::string Utf16ToBytes(std::u16string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends UTF-16 held as bytes (as BytesToUtf16 reads them) as UTF-8, without the UTF-16 copy.
+void AppendUtf16BytesAsUtf8(std::string& out, std::string_view bytes);
 // Appends one code point (at most U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
 std::u16string Utf8ToUtf16(std::string_view text);

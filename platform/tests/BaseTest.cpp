@@ -43,6 +43,24 @@ TEST(Utf, RoundTripsAcrossPlanes) {
   EXPECT_EQ(BytesToUtf16(Utf16ToBytes(u)), u);
 }
 
+// The byte path appends exactly what the UTF-16 path makes: pairs joined, lone surrogates
+// (high at the end, high before a non-low, low alone) as U+FFFD, an odd last byte ignored.
+TEST(Utf, BytesAppendAsTheUtf16Path) {
+  const std::u16string texts[] = {u"", u"a\u00E9\u20AC\U0001F600z", std::u16string(u"x\xD83D"),
+                                  std::u16string(u"\xD83Dy"), std::u16string(u"\xDE00\xD83D\xDE00")};
+  for (const std::u16string& t : texts) {
+    std::string out = "head";
+    AppendUtf16BytesAsUtf8(out, Utf16ToBytes(t));
+    EXPECT_EQ(out, "head" + Utf16ToUtf8(t));
+  }
+  std::string odd;
+  AppendUtf16BytesAsUtf8(odd, std::string("A\0B", 3));
+  EXPECT_EQ(odd, "A");
+  std::string lone;
+  AppendUtf16BytesAsUtf8(lone, Utf16ToBytes(std::u16string(u"\xDE00")));
+  EXPECT_EQ(lone, "\xEF\xBF\xBD");
+}
+
 TEST(Utf, StrictValidity) {
   struct Case {
     const char* Bytes;
