@@ -2,6 +2,8 @@
 // opposite record.
 #include "tables/WLTableUndo.h"
 
+#include <functional>
+
 #include "editing/WLEWLData.h"
 #include "platform/WLGraphic.h"
 #include "tables/WLTableEditOps.h"
@@ -48,24 +50,46 @@ TWLTableCellData& CellOf(TWLEditWLData& Document, int ItemNo, int Row, int Col, 
 }
 }  // namespace
 
+namespace {
+// The opposite of a cell record names the same cell; it finds its own holder when it runs.
+template <class Rec>
+void CopyCellAddress(const Rec& R, TWLUndoModifyItemProps& Opposite) {
+  auto& o = static_cast<Rec&>(Opposite);
+  o.Row = R.Row;
+  o.Col = R.Col;
+  o.Holder = nullptr;
+}
+
+// Runs the base record's undo with the record's holder bound to H, a stack object: neither
+// record keeps it afterwards, also when the undo throws.
+template <class Rec>
+void UndoThrough(Rec& R, IWLIntPropertyHolder& H, TWLUndoModifyItemProps& Opposite,
+                 const std::function<void()>& BaseUndo) {
+  struct TUnbind {
+    Rec& R;
+    TWLUndoModifyItemProps& Opposite;
+    ~TUnbind() {
+      R.Holder = nullptr;
+      static_cast<Rec&>(Opposite).Holder = nullptr;
+    }
+  } unbind{R, Opposite};
+  R.Holder = &H;
+  BaseUndo();
+}
+}  // namespace
+
 std::unique_ptr<TWLUndoModifyItemProps> TWLUndoModifyCellIntProperty::NewOpposite() const {
   return std::make_unique<TWLUndoModifyCellIntProperty>();
 }
 void TWLUndoModifyCellIntProperty::SetOppositeProps(TWLUndoModifyItemProps& Opposite) const {
   TWLUndoModifyItemIntProperty::SetOppositeProps(Opposite);
-  auto& o = static_cast<TWLUndoModifyCellIntProperty&>(Opposite);
-  o.Row = Row;
-  o.Col = Col;
-  o.Holder = nullptr;
+  CopyCellAddress(*this, Opposite);
 }
 void TWLUndoModifyCellIntProperty::ApplyUndo(TWLEditWLData& Document, TWLUndoModifyItemProps& Opposite) {
   TWLTableItemInfo* t = nullptr;
   TCellHolder h;
   h.Cell = &CellOf(Document, ItemNo, Row, Col, t);
-  Holder = &h;
-  TWLUndoModifyItemIntProperty::ApplyUndo(Document, Opposite);
-  Holder = nullptr;
-  static_cast<TWLUndoModifyCellIntProperty&>(Opposite).Holder = nullptr;
+  UndoThrough(*this, h, Opposite, [&] { TWLUndoModifyItemIntProperty::ApplyUndo(Document, Opposite); });
   Raw::Touched(*t);
 }
 
@@ -74,19 +98,13 @@ std::unique_ptr<TWLUndoModifyItemProps> TWLUndoModifyCellIntProperties::NewOppos
 }
 void TWLUndoModifyCellIntProperties::SetOppositeProps(TWLUndoModifyItemProps& Opposite) const {
   TWLUndoModifyItemIntProperties::SetOppositeProps(Opposite);
-  auto& o = static_cast<TWLUndoModifyCellIntProperties&>(Opposite);
-  o.Row = Row;
-  o.Col = Col;
-  o.Holder = nullptr;
+  CopyCellAddress(*this, Opposite);
 }
 void TWLUndoModifyCellIntProperties::ApplyUndo(TWLEditWLData& Document, TWLUndoModifyItemProps& Opposite) {
   TWLTableItemInfo* t = nullptr;
   TCellHolder h;
   h.Cell = &CellOf(Document, ItemNo, Row, Col, t);
-  Holder = &h;
-  TWLUndoModifyItemIntProperties::ApplyUndo(Document, Opposite);
-  Holder = nullptr;
-  static_cast<TWLUndoModifyCellIntProperties&>(Opposite).Holder = nullptr;
+  UndoThrough(*this, h, Opposite, [&] { TWLUndoModifyItemIntProperties::ApplyUndo(Document, Opposite); });
   Raw::Touched(*t);
 }
 
@@ -99,10 +117,7 @@ void TWLUndoModifyTableIntProperty::ApplyUndo(TWLEditWLData& Document, TWLUndoMo
   t->ClearCellSelection();
   TTableHolder h;
   h.Table = t;
-  Holder = &h;
-  TWLUndoModifyItemIntProperty::ApplyUndo(Document, Opposite);
-  Holder = nullptr;
-  static_cast<TWLUndoModifyTableIntProperty&>(Opposite).Holder = nullptr;
+  UndoThrough(*this, h, Opposite, [&] { TWLUndoModifyItemIntProperty::ApplyUndo(Document, Opposite); });
   Raw::Touched(*t);
 }
 
